@@ -1,0 +1,7 @@
+unit AlarmTimer;
+
+interface
+
+implementation
+
+end.

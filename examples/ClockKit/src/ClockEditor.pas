@@ -1,0 +1,7 @@
+unit ClockEditor;
+
+interface
+
+implementation
+
+end.

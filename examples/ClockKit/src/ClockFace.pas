@@ -1,0 +1,7 @@
+unit ClockFace;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit ClockReg;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// Where the executable under test and its companions are; set from the command line.
+struct E2eOptions {
+    std::string quillan;    // the built executable
+    std::string launcher;   // empty, or a program that runs it (wine64 for Quillan.exe)
+    std::string templateFile;  // the default template shipped beside the executable
+    std::string examples;   // the repository's examples folder
+};
+extern E2eOptions g_options;
+
+struct RunResult {
+    int status = -1;     // exit status, or 128 + signal number when killed
+    std::string output;  // everything written to standard output
+};
+
+/// A fresh temporary folder holding bin/ (the executable and a template beside it) and
+/// work/ (the working directory of each run). Removed when the test ends.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    /// Absolute paths of the two folders, without a trailing '/'.
+    const std::string& Bin() const { return bin_; }
+    const std::string& Work() const { return work_; }
+    /// The executable's file name inside Bin().
+    const std::string& ExeName() const { return exeName_; }
+
+    /// Replaces the template beside the executable.
+    void SetTemplate(const std::string& bytes) const;
+    void RemoveTemplate() const;
+
+    /// Files relative to Work(); Write creates missing folders.
+    void Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    void MakeDir(const std::string& relative) const;
+
+    /// Runs the executable with the arguments, in Work(), with extra environment
+    /// variables set; standard output is captured whole.
+    RunResult Run(const std::vector<std::string>& arguments,
+                  const std::map<std::string, std::string>& environment = {}) const;
+
+private:
+    std::string root_;
+    std::string bin_;
+    std::string work_;
+    std::string exeName_;
+};
+
+/// Joins lines, each followed by CR LF.
+std::string Crlf(const std::vector<std::string>& lines);
+
+/// Reads a whole file as bytes; throws std::runtime_error when it cannot.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

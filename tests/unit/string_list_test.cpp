@@ -1,0 +1,117 @@
+#include "text/exceptions.h"
+#include "text/string_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& list)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        lines.push_back(list.Get(i));
+    return lines;
+}
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(StringList, SetTextSplitsAtEveryKindOfBreak)
+{
+    struct Case {
+        std::string text;
+        V lines;
+    } const cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
+        {"a\r\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},  // NUL ends the text
+        {std::string("\0a", 2), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        TStringList list;
+        list.Add("stale");
+        list.SetText(c.text);
+        EXPECT_EQ(Lines(list), c.lines);
+    }
+}
+
+TEST(StringList, TextEndsEveryLineWithCrLf)
+{
+    TStringList list;
+    EXPECT_EQ(list.Text(), "");
+    list.Add("b");
+    list.Insert(0, "a");
+    list.Add("");
+    list.Put(2, "c");
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\n");
+}
+
+class StringListFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quillan-list-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(StringListFiles, SaveWritesCrLfAndLoadReadsItBack)
+{
+    TStringList list;
+    list.SetText("one\ntwo\rthree");
+    list.SaveToFile(Path("out.txt"));
+    std::ifstream in(Path("out.txt"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "one\r\ntwo\r\nthree\r\n");
+
+    TStringList back;
+    back.LoadFromFile(Path("out.txt"));
+    EXPECT_EQ(Lines(back), (V{"one", "two", "three"}));
+}
+
+TEST_F(StringListFiles, FailuresCarryTheirMessages)
+{
+    TStringList list;
+    try {
+        list.LoadFromFile(Path("missing.txt"));
+        FAIL() << "no exception";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("missing.txt"));
+    }
+    EXPECT_THROW(list.LoadFromFile(dir_.string()), EFOpenError);  // a directory
+    try {
+        list.SaveToFile(dir_.string());
+        FAIL() << "no exception";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir_.string());
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        list.Add("x");
+        try {
+            list.SaveToFile("/dev/full");
+            FAIL() << "no exception";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Stream write error");
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "text/platform.h"
+
+#include "text/exceptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::string ExecutablePath()
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            throw Exception("Cannot find the program's own path");
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+LocalTime Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+            parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+namespace {
+
+/// Finds the separator between the hour and the minute conversions of a strftime
+/// time format such as "%H:%M:%S" or "%H.%M.%S".
+char SeparatorOfTimeFormat(const char* format)
+{
+    const char* p = format;
+    while (*p) {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        ++p;
+        while (*p == '-' || *p == '_' || *p == '0' || *p == '^' || *p == '#' || *p == 'E' ||
+               *p == 'O')
+            ++p;
+        const char conversion = *p;
+        if (conversion == '\0')
+            break;
+        ++p;
+        if (conversion == 'T' || conversion == 'R' || conversion == 'r')
+            return ':';
+        if (conversion == 'H' || conversion == 'I' || conversion == 'k' || conversion == 'l') {
+            // The first character after the hour, unless the minute follows at once.
+            if (*p != '\0' && *p != '%')
+                return *p;
+            return ':';
+        }
+    }
+    return ':';
+}
+
+char ReadTimeSeparator()
+{
+    // Only LC_TIME of the user's environment is read; the process itself stays in the
+    // C locale, so its own formatting and upper-casing never change with the user.
+    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0))
+        return ':';
+    const char* format = nl_langinfo_l(T_FMT, user);
+    const char separator = format ? SeparatorOfTimeFormat(format) : ':';
+    freelocale(user);
+    return separator;
+}
+
+}  // namespace
+
+char TimeSeparator()
+{
+    static const char separator = ReadTimeSeparator();
+    return separator;
+}
+
+unsigned char UpperChar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+bool IsLeadByte(unsigned char)
+{
+    return false;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+std::FILE* OpenForReading(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+std::FILE* OpenForWriting(const std::string& path)
+{
+    return std::fopen(path.c_str(), "wb");
+}
+
+}  // namespace platform
