@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -278,6 +279,36 @@ TEST(PackageSource, SixteenFixedLinesWithTheGenerationStamp)
         "\\{\r\n    return 1;\r\n\\}\r\n" +
         separator + "\r\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
+
+/// Line 3 of the package source written under the given environment.
+std::string GeneratedLine(const std::map<std::string, std::string>& environment)
+{
+    Sandbox box;
+    box.Write("P.dpk", "package P;\n");
+    EXPECT_EQ(box.Run({"P"}, environment).status, 0);
+    const std::string text = box.Read("P.cpp");
+    const std::size_t start = text.find("// Generated: ");
+    return start == std::string::npos ? text : text.substr(start, text.find('\r', start) - start);
+}
+
+TEST(PackageSource, StampUsesTheTimeSeparatorOfTheUserLocale)
+{
+    const std::regex colon(R"(// Generated: \d\d-\d\d-\d{4}  \d\d:\d\d:\d\d)");
+    EXPECT_TRUE(std::regex_match(GeneratedLine({{"LC_ALL", "C"}}), colon));
+
+    // A Finnish locale writes "23.59.58"; it is compiled into a private folder so the
+    // test needs no locale installed system-wide.
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "localedef is not installed";
+    Sandbox locales;
+    const std::string command = "localedef -i fi_FI -f UTF-8 '" + locales.Work() +
+                                "/fi_FI.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !locales.Exists("fi_FI.UTF-8"))
+        GTEST_SKIP() << "the fi_FI locale source is not available";
+    const std::string line = GeneratedLine({{"LOCPATH", locales.Work()}, {"LC_ALL", "fi_FI.UTF-8"}});
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(// Generated: \d\d-\d\d-\d{4}  \d\d\.\d\d\.\d\d)")))
+        << line;
 }
 
 TEST(DefaultTemplate, ExampleProjectIsWellFormedXmlWithTheSixValues)
