@@ -11,14 +11,15 @@ required packages and a hundred quoted resources, converts it with the given exe
 and prints one row per size. A start-up row compares a tiny package with one `cat`
 that reads the same three files and writes their bytes.
 
-Processes are started with posix_spawn and reaped with wait4, so each run's wall time
-and peak resident memory are the kernel's figures for that one child.
+Every process is started by a small runner (measure.cpp) that takes the wall time
+around fork and wait4 and reports the child's own peak resident memory.
 """
 
 import argparse
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -28,42 +29,36 @@ DEFAULT_SIZES = [1000, 10000, 100000, 1000000]
 
 def write_package(path, units, name="BigPkg"):
     """A realistic package source with CR LF line ends."""
-    lines = [f"package {name};", "", "{$R *.res}"]
-    for i in range(100):
-        ext = "dcr" if i % 4 == 0 else "res"
-        lines.append(f"{{$R 'res\\Res{i:03d}.{ext}'}}")
-    lines += ["{$ALIGN 8}", "{$DESCRIPTION 'Generated package'}", "{$IMPLICITBUILD OFF}", "",
-              "requires"]
-    lines.append("  rtl,")
-    for i in range(99):
-        lines.append(f"  Req{i:03d}" + ("," if i < 98 else ";"))
-    lines += ["", "contains"]
-    width = max(6, len(str(units)))
-    body = []
-    for i in range(units):
-        sep = "," if i + 1 < units else ";"
-        body.append(f"  Unit{i:0{width}d} in 'src\\core\\Unit{i:0{width}d}.pas'{sep}")
-    lines += body
-    lines += ["", "end.", ""]
     with open(path, "w", newline="") as f:
-        f.write("\r\n".join(lines))
+        head = [f"package {name};", "", "{$R *.res}"]
+        for i in range(100):
+            ext = "dcr" if i % 4 == 0 else "res"
+            head.append(f"{{$R 'res\\Res{i:03d}.{ext}'}}")
+        head += ["{$ALIGN 8}", "{$DESCRIPTION 'Generated package'}", "{$IMPLICITBUILD OFF}",
+                 "", "requires", "  rtl,"]
+        for i in range(99):
+            head.append(f"  Req{i:03d}" + ("," if i < 98 else ";"))
+        head += ["", "contains"]
+        f.write("\r\n".join(head) + "\r\n")
+        width = max(6, len(str(units - 1)))
+        for start in range(0, units, 10000):
+            chunk = []
+            for i in range(start, min(units, start + 10000)):
+                sep = "," if i + 1 < units else ";"
+                chunk.append(f"  Unit{i:0{width}d} in 'src\\core\\Unit{i:0{width}d}.pas'{sep}\r\n")
+            f.write("".join(chunk))
+        f.write("\r\nend.\r\n")
 
 
-def spawn(argv, stdin=None, stdout=None):
+RUNNER = None  # set in main: the measure program
+
+
+def spawn(argv, stdout=None):
     """Runs argv to its end; returns (wall seconds, peak RSS bytes, exit status)."""
-    actions = []
-    if stdin is not None:
-        actions.append((os.POSIX_SPAWN_OPEN, 0, stdin, os.O_RDONLY, 0))
-    if stdout is not None:
-        actions.append(
-            (os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644))
-    start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    # Linux reports ru_maxrss in KiB.
-    return wall, usage.ru_maxrss * 1024, code
+    result = subprocess.run([RUNNER, stdout or os.devnull] + argv, capture_output=True,
+                            text=True, check=True)
+    wall, rss_kib, code = result.stdout.split()
+    return float(wall), int(rss_kib) * 1024, int(code)
 
 
 def convert(exe, source):
@@ -154,7 +149,14 @@ def main():
     parser.add_argument("--runs-large", type=int, default=5,
                         help="runs for sizes of 1,000,000 units and more")
     parser.add_argument("--startup-runs", type=int, default=200)
+    parser.add_argument("--runner", default="build/bench/measure",
+                        help="the measure program built from bench/measure.cpp")
     args = parser.parse_args()
+
+    global RUNNER
+    RUNNER = os.path.abspath(args.runner)
+    if not os.access(RUNNER, os.X_OK):
+        sys.exit(f"no runner at {RUNNER}; bench/run.sh builds it")
 
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
@@ -165,6 +167,8 @@ def main():
     parent = args.dir or ("/dev/shm" if os.path.isdir("/dev/shm") else None)
     work = tempfile.mkdtemp(prefix="quillan-bench-", dir=parent)
     fs = os.popen(f"df -PT {work} | tail -1").read().split()
+    print(f"machine    {os.uname().sysname} {os.uname().release}, {os.cpu_count()} cpus, "
+          f"load {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     print(f"executable {exe}")
     print(f"files in   {work} ({fs[1] if len(fs) > 1 else 'unknown file system'})")
     print()
