@@ -19,13 +19,12 @@ constexpr std::string_view kEntryEnd = "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>"
 /// to the project file without being looked at byte by byte.
 bool PlainLines(const TStringList& list)
 {
-    // The text has one CR LF after every line, so with no other byte up to CR in it,
-    // there are two such bytes a line. Other control bytes in a line only cost the
-    // slower way.
+    // The text has a CR LF after every line: with no other byte up to CR in it, there
+    // are two such bytes a line. (A tab or other control byte in a line only sends the
+    // list the slower way.) They are counted a block at a time into a narrow counter,
+    // which the compiler turns into many bytes a step.
     const std::string_view text = list.TextView();
     std::size_t low = 0;
-    // Counted a block at a time into a narrow counter, which the compiler turns into
-    // many bytes a step.
     constexpr std::size_t kBlock = 1 << 16;
     for (std::size_t at = 0; at < text.size(); at += kBlock) {
         const std::size_t end = std::min(text.size(), at + kBlock);
@@ -71,7 +70,9 @@ private:
 };
 
 /// A first name, then the names of a list with their extension replaced, each after a
-/// blank: «Pkg.obj src\A.obj B.obj».
+/// blank: «Pkg.obj src\A.obj B.obj». This is the trimmed join of every name followed
+/// by a blank: as each name ends in its extension, trimming the join only ever takes
+/// from the front of the first name and the blank after the last one.
 class NameList final : public ProjectValue {
 public:
     NameList(const AnsiString& first, const TStringList& names, std::string_view ext, bool plain)
@@ -116,16 +117,11 @@ class FileList final : public ProjectValue {
 public:
     FileList(const AnsiString& BaseName, const AnsiString& MainSource,
              const AnsiString& ResourceFile, const TStringList& ContainsList,
-             const TStringList& ResourceList, const TStringList& RequiresList,
-             bool plainContains, bool plainRequires)
-        : baseName_(BaseName),
-          mainSource_(MainSource),
-          resourceFile_(ResourceFile),
-          contains_(ContainsList),
-          resources_(ResourceList),
-          requires_(RequiresList),
-          plainContains_(plainContains),
-          plainResources_(PlainLines(ResourceList)),
+             const TStringList& ResourceList, const TStringList& RequiresList, bool plainContains,
+             bool plainRequires)
+        : baseName_(BaseName), mainSource_(MainSource), resourceFile_(ResourceFile),
+          contains_(ContainsList), resources_(ResourceList), requires_(RequiresList),
+          plainContains_(plainContains), plainResources_(PlainLines(ResourceList)),
           plainRequires_(plainRequires)
     {
     }
@@ -133,8 +129,8 @@ public:
     std::size_t Size() const override
     {
         std::size_t size = 0;
-        ForEachEntry([&size](std::string_view file, std::string_view fileExt,
-                             std::string_view unit, std::string_view container, bool) {
+        ForEachEntry([&size](std::string_view file, std::string_view fileExt, std::string_view unit,
+                             std::string_view container, bool) {
             size += kEntryStart.size() + file.size() + fileExt.size() + kEntryUnit.size() +
                     unit.size() + kEntryContainer.size() + container.size() + kEntryEnd.size() + 2;
             return true;
@@ -144,8 +140,8 @@ public:
 
     void Write(LineWriter& out) const override
     {
-        ForEachEntry([&out](std::string_view file, std::string_view fileExt,
-                            std::string_view unit, std::string_view container, bool plain) {
+        ForEachEntry([&out](std::string_view file, std::string_view fileExt, std::string_view unit,
+                            std::string_view container, bool plain) {
             if (plain) {
                 out.AppendPlain(kEntryStart, file, fileExt, kEntryUnit, unit, kEntryContainer,
                                 container, kEntryEnd);
@@ -165,8 +161,7 @@ public:
 private:
     /// Calls visit(file, fileExt, unit, container, plain) for every entry in order until
     /// it returns false; the file name is file followed by fileExt.
-    template <class Visit>
-    void ForEachEntry(Visit visit) const
+    template <class Visit> void ForEachEntry(Visit visit) const
     {
         if (!visit(mainSource_, "", baseName_, "CCompiler", false) ||
             !visit(resourceFile_, "", resourceFile_, "ResTool", false))
@@ -178,9 +173,9 @@ private:
         }
         for (std::size_t i = 0; i < resources_.Count(); ++i) {
             const std::string_view name = resources_.View(i);
-            const bool going = IsDcr(name)
-                                   ? visit(name, "", "", "DcrTool", plainResources_)
-                                   : visit(name, "", FileNameView(name), "ResTool", plainResources_);
+            const bool going =
+                IsDcr(name) ? visit(name, "", "", "DcrTool", plainResources_)
+                            : visit(name, "", FileNameView(name), "ResTool", plainResources_);
             if (!going)
                 return;
         }
@@ -231,7 +226,8 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
 {
     TemplateLines->LoadFromFile(TemplatePath);
     // A rejected template is found before the project file is created.
-    const std::vector<TemplateStep> steps = ParseTemplate(TemplateLines->TextView(), 6, TemplatePath);
+    const std::vector<TemplateStep> steps =
+        ParseTemplate(TemplateLines->TextView(), 6, TemplatePath);
 
     // The names made from BaseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
     // the project names the .cpp that is really written next to it.

@@ -36,7 +36,8 @@ std::string_view ItemText(std::string_view item)
 /// True when the upper-cased line holds "$R " anywhere.
 bool HasResourceDirective(std::string_view line)
 {
-    for (std::size_t at = line.find('$'); at != std::string_view::npos; at = line.find('$', at + 1)) {
+    for (std::size_t at = line.find('$'); at != std::string_view::npos;
+         at = line.find('$', at + 1)) {
         if (at + 2 < line.size() && line[at + 2] == ' ' &&
             platform::UpperChar(static_cast<unsigned char>(line[at + 1])) == 'R')
             return true;
@@ -54,8 +55,9 @@ bool ResourceName(std::string_view line, std::string_view& name)
     if (first == std::string_view::npos)
         return false;
     // Everything after the first apostrophe but the line's last character (the brace).
-    const std::string_view rest =
-        first + 2 < line.size() ? line.substr(first + 1, line.size() - first - 2) : std::string_view();
+    const std::string_view rest = first + 2 < line.size()
+                                      ? line.substr(first + 1, line.size() - first - 2)
+                                      : std::string_view();
     const std::size_t second = rest.find('\'');
     if (second == std::string_view::npos)
         return false;

@@ -14,15 +14,11 @@ void FreeBlock(void* block, std::size_t bytes) noexcept;
 /// An allocator over AllocateBlock for std::vector. Growing a vector with resize()
 /// leaves the new elements uninitialised instead of zeroing them: they are always
 /// overwritten at once.
-template <class T>
-struct BlockAllocator {
+template <class T> struct BlockAllocator {
     using value_type = T;
 
     BlockAllocator() = default;
-    template <class U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept
-    {
-    }
+    template <class U> BlockAllocator(const BlockAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count)
     {
@@ -32,25 +28,12 @@ struct BlockAllocator {
     }
     void deallocate(T* block, std::size_t count) noexcept { FreeBlock(block, count * sizeof(T)); }
 
-    template <class U>
-    void construct(U* at) noexcept
-    {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args)
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args)
     {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
 
-    template <class U>
-    bool operator==(const BlockAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-    template <class U>
-    bool operator!=(const BlockAllocator<U>&) const noexcept
-    {
-        return false;
-    }
+    template <class U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+    template <class U> bool operator!=(const BlockAllocator<U>&) const noexcept { return false; }
 };

@@ -38,8 +38,7 @@ public:
     }
 
     /// AppendPlain of each piece in turn, in one step when no limit is near.
-    template <class... Pieces>
-    void AppendPlain(std::string_view first, const Pieces&... rest)
+    template <class... Pieces> void AppendPlain(std::string_view first, const Pieces&... rest)
     {
         const std::size_t size = (first.size() + ... + std::string_view(rest).size());
         if (size > limit_ || size > kBufferSize - used_) {

@@ -142,7 +142,8 @@ bool TStringList::IndexSavedText()
         return false;
     starts_.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')));
     for (const char* p = begin; p < end;) {
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (lf == p || lf[-1] != '\r')
             return false;
         starts_.push_back(static_cast<std::size_t>(p - begin));

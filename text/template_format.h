@@ -19,7 +19,7 @@ AnsiString FormatTemplate(std::string_view text, const std::string_view* values,
 struct TemplateStep {
     std::string_view literal;  // copied as it is
     bool hasValue = false;
-    std::size_t value = 0;     // index of the value
+    std::size_t value = 0;  // index of the value
     bool leftJustify = false;
     std::size_t width = 0;
     bool hasPrecision = false;

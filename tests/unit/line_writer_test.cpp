@@ -18,19 +18,35 @@ struct Op {
     std::size_t number = 0;
 };
 
-Op Append(std::string text) { return {Op::kAppend, std::move(text)}; }
-Op Plain(std::string text) { return {Op::kPlain, std::move(text)}; }
-Op Break() { return {Op::kBreak, ""}; }
-Op Blanks(std::size_t count) { return {Op::kBlanks, "", count}; }
-Op Limit(std::size_t limit) { return {Op::kLimit, "", limit}; }
+Op Append(std::string text)
+{
+    return {Op::kAppend, std::move(text)};
+}
+Op Plain(std::string text)
+{
+    return {Op::kPlain, std::move(text)};
+}
+Op Break()
+{
+    return {Op::kBreak, ""};
+}
+Op Blanks(std::size_t count)
+{
+    return {Op::kBlanks, "", count};
+}
+Op Limit(std::size_t limit)
+{
+    return {Op::kLimit, "", limit};
+}
 
 class LineWriterTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillan-writer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("quillan-writer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -42,11 +58,21 @@ protected:
         LineWriter out(path);
         for (const Op& op : ops) {
             switch (op.kind) {
-            case Op::kAppend: out.Append(op.text); break;
-            case Op::kPlain: out.AppendPlain(op.text); break;
-            case Op::kBreak: out.AppendLineBreak(); break;
-            case Op::kBlanks: out.AppendBlanks(op.number); break;
-            case Op::kLimit: out.SetLimit(op.number); break;
+            case Op::kAppend:
+                out.Append(op.text);
+                break;
+            case Op::kPlain:
+                out.AppendPlain(op.text);
+                break;
+            case Op::kBreak:
+                out.AppendLineBreak();
+                break;
+            case Op::kBlanks:
+                out.AppendBlanks(op.number);
+                break;
+            case Op::kLimit:
+                out.SetLimit(op.number);
+                break;
             }
         }
         out.Close();
@@ -73,10 +99,18 @@ std::string Expected(const std::vector<Op>& ops)
     for (const Op& op : ops) {
         switch (op.kind) {
         case Op::kAppend:
-        case Op::kPlain: take(op.text); break;
-        case Op::kBreak: take("\r\n"); break;
-        case Op::kBlanks: raw.append(op.number, ' '); break;
-        case Op::kLimit: limit = op.number; break;
+        case Op::kPlain:
+            take(op.text);
+            break;
+        case Op::kBreak:
+            take("\r\n");
+            break;
+        case Op::kBlanks:
+            raw.append(op.number, ' ');
+            break;
+        case Op::kLimit:
+            limit = op.number;
+            break;
         }
     }
     TStringList list;
@@ -99,7 +133,8 @@ TEST_F(LineWriterTest, WritesWhatTheLineListWouldSave)
         {Append("a"), Append(std::string("b\0c", 3)), Append("d\n"), Blanks(3), Break()},
         {Plain("x"), Blanks(2), Append("\r")},
         {Limit(3), Append("abcdef"), Plain("gh"), Limit(LineWriter::kNoLimit), Append("|")},
-        {Plain("a"), Limit(1), Break(), Limit(LineWriter::kNoLimit), Append("\nb")},  // cut after the CR
+        {Plain("a"), Limit(1), Break(), Limit(LineWriter::kNoLimit),
+         Append("\nb")},  // cut after the CR
         {Plain("a"), Limit(0), Break(), Blanks(2), Limit(LineWriter::kNoLimit), Plain("b")},
     };
     for (const std::vector<Op>& ops : cases) {

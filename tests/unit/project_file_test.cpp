@@ -58,14 +58,13 @@ std::string WholeProject(const std::string& templateText, const std::string& bas
     }
     entries.Add(FileEntry("rtl.bpi", "rtl", "BpiTool"));
     for (const std::string& name : requires_)
-        entries.Add(FileEntry(ChangeFileExt(ExtractFileName(name), ".bpi"), nameOnly(name), "BpiTool"));
+        entries.Add(
+            FileEntry(ChangeFileExt(ExtractFileName(name), ".bpi"), nameOnly(name), "BpiTool"));
 
-    const std::string values[] = {base + ".bpl",
-                                  join(ChangeFileExt(package, ".obj") + ' ', contains, ".obj"),
-                                  base + ".res",
-                                  join("rtl.bpi ", requires_, ".bpi"),
-                                  base + ".cpp",
-                                  entries.Text()};
+    const std::string values[] = {
+        base + ".bpl", join(ChangeFileExt(package, ".obj") + ' ', contains, ".obj"),
+        base + ".res", join("rtl.bpi ", requires_, ".bpi"),
+        base + ".cpp", entries.Text()};
     const std::string_view views[] = {values[0], values[1], values[2],
                                       values[3], values[4], values[5]};
     TStringList lines;
@@ -86,10 +85,16 @@ TEST(ProjectFile, StreamedProjectEqualsTheWholeText)
         std::string base, package;
         V contains, requires_, resources;
     } const lists[] = {
-        {"Pkg", "Pkg", {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas"}, {"rtl", "vcl.bpl", "dir\\my.pkg"},
+        {"Pkg",
+         "Pkg",
+         {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas"},
+         {"rtl", "vcl.bpl", "dir\\my.pkg"},
          {"Comp.Dcr", "dir\\Icons.res", "x.DcR"}},
-        {"P\rk", "  Sp", {"x\ny.pas", "a\rb.pas", std::string("n\0l.pas", 7), "ok.pas"},
-         {"r\nq"}, {std::string("z\0.res", 6)}},
+        {"P\rk",
+         "  Sp",
+         {"x\ny.pas", "a\rb.pas", std::string("n\0l.pas", 7), "ok.pas"},
+         {"r\nq"},
+         {std::string("z\0.res", 6)}},
         {"E", "", {}, {}, {}},
     };
     std::vector<std::string> templates = {
