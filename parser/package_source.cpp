@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -136,13 +135,15 @@ struct FileCloser {
 class FileLines final : public LineSource {
 public:
     explicit FileLines(const AnsiString& path)
-        : file_(platform::OpenForReading(path)), buffer_((std::size_t(256) << 10) + 1)
+        : file_(platform::OpenForReading(path)), buffer_(new char[kInitialSize + 1]),
+          size_(kInitialSize)
     {
         if (!file_)
             throw EFOpenError("Cannot open file " + path);
+        buffer_[0] = '\0';
         while (end_ < 3 && !atEnd_)
             Fill();
-        if (end_ >= 3 && std::string_view(buffer_.data(), 3) == "\xEF\xBB\xBF")
+        if (end_ >= 3 && std::string_view(buffer_.get(), 3) == "\xEF\xBB\xBF")
             begin_ = 3;
     }
 
@@ -161,7 +162,7 @@ public:
     bool Next(std::string_view& line) override
     {
         for (;;) {
-            const char* const data = buffer_.data();
+            const char* const data = buffer_.get();
             const char* const start = data + begin_;
             const char* const end = data + end_;
             // The NUL kept after the unread bytes stops the search at their end.
@@ -191,14 +192,18 @@ private:
     void Fill()
     {
         if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
         }
-        if (end_ + 1 == buffer_.size())
-            buffer_.resize(2 * buffer_.size());
-        const std::size_t got =
-            std::fread(buffer_.data() + end_, 1, buffer_.size() - 1 - end_, file_.get());
+        if (end_ == size_) {
+            // One line fills the buffer: make it twice as large.
+            std::unique_ptr<char[]> larger(new char[2 * size_ + 1]);
+            std::memcpy(larger.get(), buffer_.get(), end_);
+            buffer_ = std::move(larger);
+            size_ *= 2;
+        }
+        const std::size_t got = std::fread(buffer_.get() + end_, 1, size_ - end_, file_.get());
         end_ += got;
         buffer_[end_] = '\0';
         if (got == 0) {
@@ -208,8 +213,11 @@ private:
         }
     }
 
+    static constexpr std::size_t kInitialSize = std::size_t(256) << 10;
+
     std::unique_ptr<std::FILE, FileCloser> file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // size_ bytes, and one more for the NUL
+    std::size_t size_;
     std::size_t begin_ = 0;  // the unread bytes are [begin_, end_), and a NUL follows them
     std::size_t end_ = 0;
     bool atEnd_ = false;
