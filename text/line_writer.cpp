@@ -3,13 +3,14 @@
 #include "text/exceptions.h"
 #include "text/platform.h"
 
-LineWriter::LineWriter(const AnsiString& path) : file_(platform::OpenForWriting(path))
+LineWriter::LineWriter(const AnsiString& path) : file_(nullptr), buffer_(new char[kBufferSize])
 {
+    // The buffer comes first: a file is only created once it can be written.
+    file_ = platform::OpenForWriting(path);
     if (!file_)
         throw EFCreateError("Cannot create file " + path);
     // The writer's own buffer is the only one: every write goes straight to the file.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    buffer_.reset(new char[kBufferSize]);
 }
 
 LineWriter::~LineWriter()
