@@ -8,9 +8,9 @@ AnsiString FileEntry(const AnsiString& fileName, const AnsiString& unitName,
                      const char* containerId);
 
 /// Fills the template at TemplatePath with the six project values and saves the result
-/// to ProjectPath. ContainsList is rewritten into the file-entry list and TemplateLines
-/// holds the project text afterwards.
+/// to ProjectPath, its line ends made CR LF. The lists are only read; TemplateLines
+/// holds the template's lines afterwards. A rejected template creates no file.
 void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectPath,
                       const AnsiString& BaseName, const AnsiString& PackageName,
-                      TStringList* ContainsList, const TStringList* RequiresList,
+                      const TStringList* ContainsList, const TStringList* RequiresList,
                       const TStringList* ResourceList, TStringList* TemplateLines);

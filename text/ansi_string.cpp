@@ -4,6 +4,11 @@
 
 AnsiString Trim(const AnsiString& s)
 {
+    return AnsiString(TrimView(s));
+}
+
+std::string_view TrimView(std::string_view s)
+{
     std::size_t first = 0;
     std::size_t last = s.size();
     while (first < last && static_cast<unsigned char>(s[first]) <= ' ')

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// A byte string in the system code page. Positions in the helpers below count from 1.
 using AnsiString = std::string;
@@ -8,6 +9,9 @@ using AnsiString = std::string;
 /// Removes leading and trailing characters with codes 0 to 32.
 ///   "  a b\t" => "a b",  "\x01x\x1f" => "x"
 AnsiString Trim(const AnsiString& s);
+
+/// Trim without copying: the part of s that Trim keeps.
+std::string_view TrimView(std::string_view s);
 
 /// Upper-cases with the system's ANSI mapping (ASCII letters on POSIX).
 AnsiString UpperCase(const AnsiString& s);

@@ -2,6 +2,8 @@
 
 #include "text/ansi_string.h"
 
+#include <string_view>
+
 /// File-name operations. The path delimiters are '\', ':' and '/' on every platform;
 /// a delimiter or dot that is the second byte of a double-byte character counts as
 /// neither.
@@ -21,3 +23,9 @@ AnsiString ExtractFileName(const AnsiString& path);
 /// Everything up to and including the last delimiter, or "".
 ///   "/opt/q/quillan" => "/opt/q/",  "pkg.dpk" => ""
 AnsiString ExtractFilePath(const AnsiString& path);
+
+/// ExtractFileName without copying.
+std::string_view FileNameView(std::string_view path);
+
+/// The path without its extension, without copying: ChangeFileExt(path, "").
+std::string_view WithoutExtension(std::string_view path);

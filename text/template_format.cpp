@@ -7,13 +7,6 @@
 
 namespace {
 
-struct Conversion {
-    bool leftJustify = false;
-    std::size_t width = 0;
-    bool hasPrecision = false;
-    std::size_t precision = 0;
-};
-
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
 {
@@ -53,54 +46,46 @@ bool ParseNumber(const char*& it, const char* end, std::size_t& value)
     return fits;
 }
 
-void AppendPadding(AnsiString& out, std::size_t count)
-{
-    out.append(count, ' ');
-}
-
 }  // namespace
 
-AnsiString FormatTemplate(std::string_view text, const std::string_view* values,
-                          std::size_t valueCount, const AnsiString& templateName)
+std::vector<TemplateStep> ParseTemplate(std::string_view text, std::size_t valueCount,
+                                        const AnsiString& templateName)
 {
-    std::size_t reserve = text.size();
-    for (std::size_t i = 0; i < valueCount; ++i)
-        reserve += values[i].size();
-    AnsiString out;
-    out.reserve(reserve);
-
+    std::vector<TemplateStep> steps;
     std::size_t nextValue = 0;
     const char* it = text.data();
     const char* const end = it + text.size();
+    const char* literal = it;
     while (it < end) {
         const char* percent = std::find(it, end, '%');
-        out.append(it, static_cast<std::size_t>(percent - it));
         if (percent == end)
             break;
         it = percent + 1;
+        TemplateStep step;
         if (it < end && *it == '%') {
-            out += '%';
-            ++it;
+            step.literal = std::string_view(literal, static_cast<std::size_t>(it - literal));
+            steps.push_back(step);
+            literal = ++it;
             continue;
         }
+        step.literal = std::string_view(literal, static_cast<std::size_t>(percent - literal));
 
-        Conversion conversion;
         for (; it < end; ++it) {
             if (*it == '-')
-                conversion.leftJustify = true;
+                step.leftJustify = true;
             else if (*it != '+' && *it != ' ' && *it != '#' && *it != '0')
                 break;
         }
         if (it < end && *it == '*')
             Reject(templateName, text, percent, it + 1, "a '*' width is not supported in");
-        if (!ParseNumber(it, end, conversion.width))
+        if (!ParseNumber(it, end, step.width))
             Reject(templateName, text, percent, it, "the width is too large in");
         if (it < end && *it == '.') {
             ++it;
-            conversion.hasPrecision = true;
+            step.hasPrecision = true;
             if (it < end && *it == '*')
                 Reject(templateName, text, percent, it + 1, "a '*' precision is not supported in");
-            if (!ParseNumber(it, end, conversion.precision))
+            if (!ParseNumber(it, end, step.precision))
                 Reject(templateName, text, percent, it, "the precision is too large in");
         }
         if (it == end || *it == '\r' || *it == '\n')
@@ -115,17 +100,36 @@ AnsiString FormatTemplate(std::string_view text, const std::string_view* values,
         if (nextValue == valueCount)
             Reject(templateName, text, percent, it,
                    ("more than " + std::to_string(valueCount) + " values are asked for by").c_str());
+        step.hasValue = true;
+        step.value = nextValue++;
+        steps.push_back(step);
+        literal = it;
+    }
+    if (literal < end)
+        steps.push_back({std::string_view(literal, static_cast<std::size_t>(end - literal))});
+    return steps;
+}
 
-        std::string_view value = values[nextValue++];
-        if (conversion.hasPrecision && value.size() > conversion.precision)
-            value = value.substr(0, conversion.precision);
-        const std::size_t padding =
-            conversion.width > value.size() ? conversion.width - value.size() : 0;
-        if (!conversion.leftJustify)
-            AppendPadding(out, padding);
-        out.append(value.data(), value.size());
-        if (conversion.leftJustify)
-            AppendPadding(out, padding);
+AnsiString FormatTemplate(std::string_view text, const std::string_view* values,
+                          std::size_t valueCount, const AnsiString& templateName)
+{
+    const std::vector<TemplateStep> steps = ParseTemplate(text, valueCount, templateName);
+    std::size_t reserve = text.size();
+    for (std::size_t i = 0; i < valueCount; ++i)
+        reserve += values[i].size();
+    AnsiString out;
+    out.reserve(reserve);
+    for (const TemplateStep& step : steps) {
+        out.append(step.literal.data(), step.literal.size());
+        if (!step.hasValue)
+            continue;
+        const std::string_view value = values[step.value];
+        const std::size_t padding = step.Padding(value.size());
+        if (!step.leftJustify)
+            out.append(padding, ' ');
+        out.append(value.data(), step.Shown(value.size()));
+        if (step.leftJustify)
+            out.append(padding, ' ');
     }
     return out;
 }

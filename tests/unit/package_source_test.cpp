@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using V = std::vector<std::string>;
@@ -149,4 +152,64 @@ TEST(PackageScanner, EmptyInputsYieldNothing)
         EXPECT_EQ(s.name, "");
         EXPECT_TRUE(s.requires_.empty() && s.contains.empty() && s.resources.empty());
     }
+}
+
+TEST(PackageSource, FileScanMatchesTheScanOfLoadedLines)
+{
+    // The file is read through a buffer of 256 KiB; lines and CR LF pairs that cross
+    // its edge must split as the line list splits the whole text.
+    constexpr std::size_t kBuffer = 256 * 1024;
+    const std::string body =
+        "package Big;\r\n{$R 'a.res'}\r\nrequires\r\n  rtl,\r\n  vcl;\r\ncontains\r\n"
+        "  A in 'src\\A.pas',\r\n  B;\r\nend.\r\n";
+    const auto padTo = [](std::size_t at, const std::string& tail) {
+        // A comment line whose break starts at byte `at`, then the tail.
+        return "//" + std::string(at - 2, 'x') + tail;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {
+        {"typical", body},
+        {"LF only", "package Big;\nrequires\nrtl;\ncontains\nA,\nB\nend.\n"},
+        {"CR only, no final break", "package Big;\rcontains\rA,\rB"},
+        {"CR LF across the buffer edge", padTo(kBuffer - 1, "\r\n" + body)},
+        {"CR at the buffer edge, LF after it", padTo(kBuffer - 1, "\r\r\n" + body)},
+        {"LF CR at the buffer edge", padTo(kBuffer - 1, "\n\r" + body)},
+        {"break at the buffer edge", padTo(kBuffer, "\r\n" + body)},
+        {"line longer than the buffer", "package Big;\r\ncontains\r\n  X in '" +
+                                            std::string(3 * kBuffer, 'p') + ".inc',\r\nend.\r\n"},
+        {"NUL ends the text", "package Big;\r\ncontains\r\nA,\r\nB" + std::string(1, '\0') +
+                                  "C,\r\nend.\r\n"},
+        {"text ends in CR", "package Big;\r\ncontains\r\nA\r"},
+        {"empty", ""},
+    };
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("quillan-scan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".dpk");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool bom : {false, true}) {
+            {
+                std::ofstream out(path, std::ios::binary);
+                out << (bom ? "\xEF\xBB\xBF" : "") << c.text;
+            }
+            Scan fromFile;
+            TStringList requires_, contains, resources;
+            ParsePackageSource(path.string(), fromFile.name, &requires_, &contains, &resources);
+            for (std::size_t i = 0; i < requires_.Count(); ++i)
+                fromFile.requires_.push_back(requires_.Get(i));
+            for (std::size_t i = 0; i < contains.Count(); ++i)
+                fromFile.contains.push_back(contains.Get(i));
+            for (std::size_t i = 0; i < resources.Count(); ++i)
+                fromFile.resources.push_back(resources.Get(i));
+
+            const Scan loaded = ScanText(c.text);
+            EXPECT_EQ(fromFile.name, loaded.name);
+            EXPECT_EQ(fromFile.requires_, loaded.requires_);
+            EXPECT_EQ(fromFile.contains, loaded.contains);
+            EXPECT_EQ(fromFile.resources, loaded.resources);
+        }
+    }
+    std::filesystem::remove(path);
 }

@@ -115,3 +115,54 @@ TEST_F(StringListFiles, FailuresCarryTheirMessages)
         }
     }
 }
+
+TEST_F(StringListFiles, LoadSplitsLikeSetText)
+{
+    // A file already in the saved form is indexed where it was read; every other one
+    // goes through SetText. Both must give the same lines.
+    const std::string cases[] = {
+        "a\r\nb\r\n",        "a\r\nb",         "a\nb\n",       "a\rb\r",
+        "a\r\nb\rc\r\n",     "a\r\nb\nc\r\n",  "a\n\r\n",      "\r\n",
+        "\r\n\r\n",          "",               "\r",           "a\r\n\r",
+        std::string("a\r\nb\0c\r\n", 8),       std::string("\0\r\n", 3),
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        {
+            std::ofstream out(Path("in.txt"), std::ios::binary);
+            out << content;
+        }
+        TStringList loaded;
+        loaded.LoadFromFile(Path("in.txt"));
+        TStringList expected;
+        expected.SetText(content);
+        EXPECT_EQ(Lines(loaded), Lines(expected));
+        EXPECT_EQ(loaded.Text(), expected.Text());
+    }
+}
+
+TEST(StringList, PutAndInsertInTheMiddleKeepTheOtherLines)
+{
+    TStringList list;
+    for (const char* line : {"one", "two", "three", "four"})
+        list.Add(line);
+    list.Put(1, "a much longer second line");
+    list.Put(2, "");
+    list.Insert(2, "inserted");
+    list.Insert(list.Count(), "last");
+    EXPECT_EQ(Lines(list), (V{"one", "a much longer second line", "inserted", "", "four", "last"}));
+    EXPECT_EQ(list.Text(), "one\r\na much longer second line\r\ninserted\r\n\r\nfour\r\nlast\r\n");
+
+    // A line of the list itself may be added or put back.
+    list.Add(list.View(1));
+    list.Put(0, list.View(4));
+    list.Insert(1, list.View(0));
+    EXPECT_EQ(Lines(list), (V{"four", "four", "a much longer second line", "inserted", "", "four",
+                              "last", "a much longer second line"}));
+
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Text(), "");
+    list.Add("again");
+    EXPECT_EQ(list.Text(), "again\r\n");
+}
