@@ -364,7 +364,8 @@ TEST(WindowsCommandLine, WildcardsAndQuotesStayLiteral)
         box.Write("b.dpk", "package b;\r\n");
         const RunResult run = box.Run({c.argument});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(AfterBanner(run), std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
+        EXPECT_EQ(AfterBanner(run),
+                  std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
         EXPECT_FALSE(box.Exists("a.bpk"));
     }
 }

@@ -2,7 +2,8 @@
 # package there under Wine, with nothing but the archive's files beside it. The project
 # file must equal the native build's byte for byte, and the package main source too,
 # but for its dates.
-#   cmake -DARCHIVE=zip -DWINE=wine64 -DNATIVE=quillan -DEXAMPLE=dpk -DWORK=dir -P release_archive_test.cmake
+#   cmake -DARCHIVE=zip -DWINE=wine64 -DNATIVE=quillan -DEXAMPLE=dpk -DWORK=dir
+#         -P release_archive_test.cmake
 
 function(fail)
   string(JOIN "" text ${ARGN})

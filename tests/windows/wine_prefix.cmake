@@ -1,5 +1,6 @@
 # Makes (ACTION=setup) or removes (ACTION=cleanup) the Wine prefix of a test run.
-#   cmake -DACTION=setup|cleanup -DWINE=wine64 -DWINESERVER=wineserver -DPREFIX=dir -P wine_prefix.cmake
+#   cmake -DACTION=setup|cleanup -DWINE=wine64 -DWINESERVER=wineserver -DPREFIX=dir
+#         -P wine_prefix.cmake
 # WINEPREFIX in the environment must name PREFIX.
 #
 # Wine's background processes must not inherit the test's output pipes, or CTest would

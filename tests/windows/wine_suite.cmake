@@ -3,7 +3,8 @@
 # on it under Wine. Without the cross compiler or Wine, the tests report themselves
 # skipped.
 
-option(QUILLAN_WINDOWS_SUITE "Cross-build Quillan.exe and test it under Wine when the tools are present" ON)
+option(QUILLAN_WINDOWS_SUITE
+  "Cross-build Quillan.exe and test it under Wine when the tools are present" ON)
 
 set(QUILLAN_WINDOWS_SKIP_REASON "")
 if(QUILLAN_WINDOWS_SUITE)
@@ -15,7 +16,8 @@ if(QUILLAN_WINDOWS_SUITE)
     find_program(QUILLAN_WINESERVER NAMES wineserver64 wineserver HINTS ${wine_dir})
   endif()
   if(NOT QUILLAN_MINGW_CXX)
-    set(QUILLAN_WINDOWS_SKIP_REASON "the MinGW-w64 cross compiler (g++-mingw-w64-x86-64) is not installed")
+    set(QUILLAN_WINDOWS_SKIP_REASON
+      "the MinGW-w64 cross compiler (g++-mingw-w64-x86-64) is not installed")
   elseif(NOT QUILLAN_WINE64 OR NOT QUILLAN_WINESERVER)
     set(QUILLAN_WINDOWS_SKIP_REASON "Wine (wine64) is not installed")
   endif()
@@ -50,7 +52,8 @@ endif()
 
 if(QUILLAN_WINDOWS_SKIP_REASON)
   foreach(name e2e.wine release.archive)
-    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
   endforeach()
   return()
