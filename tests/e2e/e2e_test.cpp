@@ -413,17 +413,16 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
 {
     struct Case {
         const char* name;
-        const char* mode;    // how the other program holds the file
-        const char* held;    // relative to the work folder
-        bool templateError;  // the error names the template rather than `error`
-        const char* error;   // nullptr: the conversion succeeds
+        const char* mode;   // how the other program holds the file
+        const char* held;   // relative to the work folder
+        const char* error;  // nullptr when the conversion succeeds; '@' is the template
     } const cases[] = {
-        {"source being written", "write", "X.dpk", false, "Cannot open file X.dpk"},
-        {"template being written", "write", "..\\bin\\defpackage.bpt", true, "Cannot open file "},
-        {"project file being read", "read", "X.bpk", false, "Cannot create file X.bpk"},
-        {"package main source being read", "read", "X.cpp", false, "Cannot create file X.cpp"},
-        {"source being read", "read", "X.dpk", false, nullptr},
-        {"template being read", "read", "..\\bin\\defpackage.bpt", false, nullptr},
+        {"source being written", "write", "X.dpk", "Cannot open file X.dpk"},
+        {"template being written", "write", "..\\bin\\defpackage.bpt", "Cannot open file @"},
+        {"project file being read", "read", "X.bpk", "Cannot create file X.bpk"},
+        {"package main source being read", "read", "X.cpp", "Cannot create file X.cpp"},
+        {"source being read", "read", "X.dpk", nullptr},
+        {"template being read", "read", "..\\bin\\defpackage.bpt", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,7 +442,9 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
             EXPECT_EQ(box.Read("X.bpk").substr(0, 9), "A=X.bpl\r\n");
             continue;
         }
-        const std::string error = std::string(c.error) + (c.templateError ? TemplatePath(box) : "");
+        std::string error = c.error;
+        if (error.back() == '@')
+            error.replace(error.size() - 1, 1, TemplatePath(box));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(AfterBanner(run), "Wait...\nError: " + error + "\n");
         EXPECT_EQ(box.Read("X.cpp"), "old");

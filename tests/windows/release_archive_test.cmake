@@ -42,8 +42,9 @@ execute_process(COMMAND ${WINE} Quillan.exe ${package}
   WORKING_DIRECTORY ${folder}
   INPUT_FILE /dev/null OUTPUT_FILE ${WORK}/console.txt ERROR_FILE ${WORK}/errors.txt
   RESULT_VARIABLE status TIMEOUT 120)
-# file(READ) drops the CR of the console's CR LF line ends.
+# The console's lines end in CR LF; they are compared without the CR.
 file(READ ${WORK}/console.txt console)
+string(REPLACE "\r" "" console "${console}")
 if(NOT status EQUAL 0)
   fail("Quillan.exe ${package} ended with ${status}:\n${console}")
 endif()
@@ -64,7 +65,8 @@ if(differs)
   fail("${package}.bpk differs from the native build's")
 endif()
 # The generation time and the build date are the only parts that may differ; they have
-# a fixed width, so equal sizes also show that the line ends (dropped by file(READ)) agree.
+# a fixed width, so equal sizes also show that the line ends agree, which file(READ)
+# does not keep apart.
 file(SIZE ${folder}/${package}.cpp windows_size)
 file(SIZE ${WORK}/native/${package}.cpp native_size)
 if(NOT windows_size EQUAL native_size)
