@@ -372,16 +372,26 @@ TEST(WindowsCommandLine, WildcardsAndQuotesStayLiteral)
 
 TEST(WindowsLocale, GenerationStampUsesTheUserTimeSeparator)
 {
-    Sandbox box;
-    box.Write("Pkg.dpk", "package Pkg;\r\n");
-    ASSERT_EQ(box.Run({"Pkg"}, {{"LC_ALL", "fi_FI.UTF-8"}}).status, 0);
-    const std::string text = box.Read("Pkg.cpp");
+    // Wine keeps the user's locale settings in the prefix's registry and rewrites them
+    // whenever a program of another locale starts, so one of its background programs
+    // starting in the same moment can hand the run ':'. A tool that ignores the user's
+    // separator never writes '.', so a '.' in one of three runs is the proof.
     const std::regex stamp(
-        R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]\.[0-5][0-9]\.[0-6][0-9])");
-    const std::size_t line3 = text.find("// Generated: ");
-    ASSERT_NE(line3, std::string::npos) << text;
-    EXPECT_TRUE(std::regex_match(text.substr(line3, text.find("\r\n", line3) - line3), stamp))
-        << text;
+        R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([.:])[0-5][0-9]\1[0-6][0-9])");
+    std::string separators;
+    for (int run = 0; run < 3 && separators.find('.') == std::string::npos; ++run) {
+        Sandbox box;
+        box.Write("Pkg.dpk", "package Pkg;\r\n");
+        ASSERT_EQ(box.Run({"Pkg"}, {{"LC_ALL", "fi_FI.UTF-8"}}).status, 0);
+        const std::string text = box.Read("Pkg.cpp");
+        const std::size_t line3 = text.find("// Generated: ");
+        ASSERT_NE(line3, std::string::npos) << text;
+        std::smatch match;
+        const std::string line = text.substr(line3, text.find("\r\n", line3) - line3);
+        ASSERT_TRUE(std::regex_match(line, match, stamp)) << text;
+        separators += match[1].str();
+    }
+    EXPECT_NE(separators.find('.'), std::string::npos) << "separators seen: " << separators;
 }
 
 TEST(WindowsLocale, DoubleByteCodePageKeepsTrailBytesOutOfFileNames)

@@ -72,8 +72,9 @@ set(wine_prefix ${temp_dir}/quillan-wine-${build_hash})
 set(wine_environment
   WINEPREFIX=${wine_prefix}
   WINEDEBUG=-all
-  # No offer to download Mono or Gecko while the prefix is made.
-  "WINEDLLOVERRIDES=mscoree,mshtml=")
+  # No offer to install Mono or Gecko while the prefix is made, and no menu entries or
+  # file associations written to the user's home folder.
+  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
 
 foreach(action setup cleanup)
   add_test(NAME wine.prefix.${action}
