@@ -42,6 +42,12 @@ std::string AfterBanner(const RunResult& run)
 
 const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
 
+/// The template's path in messages: a full path, built from the executable's own.
+std::string TemplatePath(const Sandbox& box)
+{
+    return ReportedPath(box.Bin() + "/defpackage.bpt");
+}
+
 TEST(CommandLine, NoArgumentPrintsUsageAndWritesNothing)
 {
     Sandbox box;
@@ -211,8 +217,8 @@ TEST(ProjectFile, RejectedTemplateWritesNothing)
         box.Write("X.dpk", "package X;\n");
         const RunResult run = box.Run({"X"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(AfterBanner(run), "Wait...\nError: Template " + box.Bin() + "/defpackage.bpt, " +
-                                        c.message + "\n");
+        EXPECT_EQ(AfterBanner(run),
+                  "Wait...\nError: Template " + TemplatePath(box) + ", " + c.message + "\n");
         EXPECT_FALSE(box.Exists("X.bpk"));
         EXPECT_FALSE(box.Exists("X.cpp"));
     }
@@ -225,7 +231,7 @@ TEST(Failures, MissingTemplateNamesItsFullPath)
     box.Write("X.dpk", "package X;\n");
     const RunResult run = box.Run({"X"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot open file " + box.Bin() + "/defpackage.bpt\n");
+    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot open file " + TemplatePath(box) + "\n");
     EXPECT_FALSE(box.Exists("X.bpk"));
     EXPECT_FALSE(box.Exists("X.cpp"));
 }
@@ -340,6 +346,152 @@ TEST(DefaultTemplate, ExampleProjectIsWellFormedXmlWithTheSixValues)
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// What only the Windows build shows: its own splitting of the command line, paths
+// with '\', the Windows user's locale and code page, and files shared with other
+// programs. The native run leaves these out.
+
+TEST(WindowsCommandLine, ArgumentIsTakenAsTyped)
+{
+    struct Case {
+        const char* argument;
+        const char* file;  // where the source lies, without extension, in the host's terms
+        const char* stem;  // the files reported, without extension
+    } const cases[] = {
+        {"dir.v2\\pkg", "dir.v2/pkg", "dir.v2\\pkg"},
+        {"src\\MyPack", "src/MyPack", "src\\MyPack"},
+        {"my pkg", "my pkg", "my pkg"},  // one argument, quoted on the command line
+        {"sub dir\\a b.txt", "sub dir/a b", "sub dir\\a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        const std::string file = c.file;
+        box.Write(file + ".dpk", "package pkg;\r\n");
+        const RunResult run = box.Run({c.argument, "second argument"});
+        EXPECT_EQ(run.status, 0);
+        const std::string stem = c.stem;
+        EXPECT_EQ(AfterBanner(run),
+                  "Wait...\nFiles " + stem + ".bpk && " + stem + ".cpp created.\n");
+        EXPECT_TRUE(box.Exists(file + ".bpk"));
+        EXPECT_TRUE(box.Exists(file + ".cpp"));
+    }
+}
+
+TEST(WindowsCommandLine, WildcardsAndQuotesStayLiteral)
+{
+    struct Case {
+        const char* argument;
+        const char* reported;
+    } const cases[] = {
+        {"*.dpk", "*.dpk"},
+        {"?.txt", "?.dpk"},
+        {"a\"b", "a\"b.dpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Sandbox box;
+        box.Write("a.dpk", "package a;\r\n");
+        box.Write("b.dpk", "package b;\r\n");
+        const RunResult run = box.Run({c.argument});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(AfterBanner(run),
+                  std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
+        EXPECT_FALSE(box.Exists("a.bpk"));
+    }
+}
+
+TEST(WindowsLocale, GenerationStampUsesTheUserTimeSeparator)
+{
+    // Wine keeps the user's locale settings in the prefix's registry and rewrites them
+    // whenever a program of another locale starts, so one of its background programs
+    // starting in the same moment can hand the run ':'. A tool that ignores the user's
+    // separator never writes '.', so a '.' in one of three runs is the proof.
+    const std::regex stamp(
+        R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([.:])[0-5][0-9]\1[0-6][0-9])");
+    std::string separators;
+    for (int run = 0; run < 3 && separators.find('.') == std::string::npos; ++run) {
+        Sandbox box;
+        box.Write("Pkg.dpk", "package Pkg;\r\n");
+        ASSERT_EQ(box.Run({"Pkg"}, {{"LC_ALL", "fi_FI.UTF-8"}}).status, 0);
+        const std::string text = box.Read("Pkg.cpp");
+        const std::size_t line3 = text.find("// Generated: ");
+        ASSERT_NE(line3, std::string::npos) << text;
+        std::smatch match;
+        const std::string line = text.substr(line3, text.find("\r\n", line3) - line3);
+        ASSERT_TRUE(std::regex_match(line, match, stamp)) << text;
+        separators += match[1].str();
+    }
+    EXPECT_NE(separators.find('.'), std::string::npos) << "separators seen: " << separators;
+}
+
+TEST(WindowsLocale, DoubleByteCodePageKeepsTrailBytesOutOfFileNames)
+{
+    // 0x95 0x5C is one character in code page 932: its '\' is no delimiter there.
+    const std::string unit = "x.\x95\\";
+    struct Case {
+        const char* locale;
+        std::string objects;
+        std::string entry;
+    } const cases[] = {
+        {"ja_JP.UTF-8", "P.obj x.obj", Entry("x.pas", "x", "PascalCompiler")},
+        {"en_US.UTF-8", "P.obj " + unit + ".obj", Entry(unit + ".pas", "", "PascalCompiler")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Sandbox box;
+        box.SetTemplate("%s|%s|%s|%s|%s\n%s");
+        box.Write("P.dpk", "package P;\r\ncontains\r\n  U in '" + unit + "';\r\nend.\r\n");
+        ASSERT_EQ(box.Run({"P"}, {{"LC_ALL", c.locale}}).status, 0);
+        EXPECT_EQ(box.Read("P.bpk"),
+                  Crlf({"P.bpl|" + c.objects + "|P.res|rtl.bpi|P.cpp",
+                        Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
+                        c.entry, Entry("rtl.bpi", "rtl", "BpiTool"), ""}));
+    }
+}
+
+TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
+{
+    struct Case {
+        const char* name;
+        const char* mode;   // how the other program holds the file
+        const char* held;   // relative to the work folder
+        const char* error;  // nullptr when the conversion succeeds; '@' is the template
+    } const cases[] = {
+        {"source being written", "write", "X.dpk", "Cannot open file X.dpk"},
+        {"template being written", "write", "..\\bin\\defpackage.bpt", "Cannot open file @"},
+        {"project file being read", "read", "X.bpk", "Cannot create file X.bpk"},
+        {"package main source being read", "read", "X.cpp", "Cannot create file X.cpp"},
+        {"source being read", "read", "X.dpk", nullptr},
+        {"template being read", "read", "..\\bin\\defpackage.bpt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("X.dpk", "package X;\r\n");
+        box.Write("X.bpk", "old");
+        box.Write("X.cpp", "old");
+        RunResult run;
+        {
+            HeldFile other(box, c.mode, c.held);
+            run = box.Run({"X"});
+        }
+        if (!c.error) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(AfterBanner(run), "Wait...\nFiles X.bpk && X.cpp created.\n");
+            EXPECT_EQ(box.Read("X.bpk").substr(0, 9), "A=X.bpl\r\n");
+            continue;
+        }
+        std::string error = c.error;
+        if (error.back() == '@')
+            error.replace(error.size() - 1, 1, TemplatePath(box));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(AfterBanner(run), "Wait...\nError: " + error + "\n");
+        EXPECT_EQ(box.Read("X.cpp"), "old");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -359,10 +511,14 @@ int main(int argc, char** argv)
             g_options.templateFile = v3;
         else if (const char* v4 = value("--examples="))
             g_options.examples = v4;
+        else if (const char* v5 = value("--holder="))
+            g_options.holder = v5;
+        else if (arg == "--windows")
+            g_options.windows = true;
     }
     if (g_options.quillan.empty() || g_options.templateFile.empty()) {
         std::fprintf(stderr, "usage: e2e_tests --quillan=EXE --template=FILE [--launcher=PROGRAM] "
-                             "[--examples=DIR]\n");
+                             "[--examples=DIR] [--windows --holder=EXE]\n");
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,19 @@
 namespace fs = std::filesystem;
 
 E2eOptions g_options;
+
+namespace {
+
+/// Waits for a child to end and returns its wait status.
+int WaitFor(pid_t child)
+{
+    int wstatus = 0;
+    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    return wstatus;
+}
+
+}  // namespace
 
 std::string ReadFileBytes(const std::string& path)
 {
@@ -118,6 +132,12 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
         const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || chdir(work_.c_str()) != 0 || dup2(out, STDOUT_FILENO) < 0)
             _exit(126);
+        // The tool reads no input. Under a launcher, Wine's own background processes
+        // must not keep the test's error pipe open, so its messages are dropped.
+        const int none = open("/dev/null", O_RDWR);
+        if (none < 0 || dup2(none, STDIN_FILENO) < 0 ||
+            (!g_options.launcher.empty() && dup2(none, STDERR_FILENO) < 0))
+            _exit(126);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
@@ -127,11 +147,71 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
         execv(argv[0], argv.data());
         _exit(127);
     }
-    int wstatus = 0;
-    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    const int wstatus = WaitFor(child);
     RunResult result;
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     result.output = ReadFileBytes(outputPath);
     return result;
+}
+
+HeldFile::HeldFile(const Sandbox& box, const std::string& mode, const std::string& path)
+{
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    std::vector<std::string> command = {g_options.launcher, g_options.holder, mode, path};
+    child_ = fork();
+    if (child_ == 0) {
+        const int none = open("/dev/null", O_WRONLY);
+        if (none < 0 || chdir(box.Work().c_str()) != 0 || dup2(input[0], STDIN_FILENO) < 0 ||
+            dup2(output[1], STDOUT_FILENO) < 0 || dup2(none, STDERR_FILENO) < 0)
+            _exit(126);
+        std::vector<char*> argv;
+        for (std::string& word : command)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    release_ = input[1];
+    if (child_ < 0) {
+        close(output[0]);
+        close(release_);
+        throw std::runtime_error("fork failed");
+    }
+    // The helper says "held" once it has the file open, or "failed".
+    std::string answer;
+    char c = 0;
+    while (answer.size() < 100 && read(output[0], &c, 1) == 1 && c != '\n')
+        answer += c;
+    close(output[0]);
+    answer.erase(std::remove(answer.begin(), answer.end(), '\r'), answer.end());
+    if (answer != "held") {
+        close(release_);
+        WaitFor(child_);
+        throw std::runtime_error("the helper could not hold " + path + ": " + answer);
+    }
+}
+
+HeldFile::~HeldFile()
+{
+    close(release_);
+    WaitFor(child_);
+}
+
+std::string ReportedPath(const std::string& path)
+{
+    if (!g_options.windows)
+        return path;
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 /// Where the executable under test and its companions are; set from the command line.
@@ -10,6 +11,8 @@ struct E2eOptions {
     std::string launcher;   // empty, or a program that runs it (wine64 for Quillan.exe)
     std::string templateFile;  // the default template shipped beside the executable
     std::string examples;   // the repository's examples folder
+    bool windows = false;   // the executable is the Windows build
+    std::string holder;     // Windows only: the hold_file helper, run by the launcher
 };
 extern E2eOptions g_options;
 
@@ -54,6 +57,25 @@ private:
     std::string work_;
     std::string exeName_;
 };
+
+/// Another program that keeps a file open while the tool runs: the hold_file helper,
+/// started with the launcher in the sandbox's work folder. mode is "read" or "write";
+/// path is as the helper is to open it. The file is released when this ends.
+class HeldFile {
+public:
+    HeldFile(const Sandbox& box, const std::string& mode, const std::string& path);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1;  // closing it ends the helper's standard input
+};
+
+/// A full path of the sandbox as the executable under test names it: the Windows
+/// build under Wine sees "/tmp/x/bin" as "Z:\tmp\x\bin".
+std::string ReportedPath(const std::string& path);
 
 /// Joins lines, each followed by CR LF.
 std::string Crlf(const std::vector<std::string>& lines);
