@@ -328,10 +328,12 @@ int main(int argc, char** argv)
             g_options.templateFile = v3;
         else if (const char* v4 = value("--examples="))
             g_options.examples = v4;
+        else if (arg == "--sanitized")
+            g_options.sanitized = true;
     }
     if (g_options.quillan.empty() || g_options.templateFile.empty()) {
         std::fprintf(stderr, "usage: e2e_tests --quillan=EXE --template=FILE [--launcher=PROGRAM] "
-                             "[--examples=DIR]\n");
+                             "[--examples=DIR] [--sanitized]\n");
         return 2;
     }
     return RUN_ALL_TESTS();
