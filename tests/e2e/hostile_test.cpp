@@ -53,7 +53,12 @@ public:
     /// Runs "quillan X", bounded in time, and returns what it printed after the banner.
     std::string Run(unsigned long long addressSpace = 0)
     {
-        const RunResult run = box_.Run({"X"}, {}, RunLimits{addressSpace, 60});
+        return Check(box_.Run({"X"}, {}, RunLimits{addressSpace, 60}));
+    }
+
+    /// Checks a finished run and returns what it printed after the banner.
+    std::string Check(const RunResult& run) const
+    {
         std::string output;
         for (char c : run.output)
             if (c != '\r')  // a Windows console run writes CR LF
@@ -233,6 +238,53 @@ TEST(Hostile, OutOfMemoryIsReported)
     EXPECT_EQ(run.Run(limit), "Wait...\nError: Out of memory\n");
     EXPECT_FALSE(run.Box().Exists("X.bpk"));
     EXPECT_FALSE(run.Box().Exists("X.cpp"));
+}
+
+TEST(Hostile, MemoryRunningOutAnywhereIsReported)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "the address-space limit is for the native executable";
+    if (g_options.sanitized)
+        GTEST_SKIP() << "a sanitizer build reserves more address space than any limit allows";
+    std::string source = "package Small;\n{$R 'a.res'}\nrequires\nrtl,\nvcl;\ncontains\n";
+    for (int i = 0; i < 2000; ++i)
+        source += "  Unit" + std::to_string(i) + " in 'src\\Unit" + std::to_string(i) + ".pas',\n";
+    source += "end.\n";
+    HostileRun run(source);
+    auto runWithin = [&](unsigned long long limit) {
+        return run.Box().Run({"X"}, {}, RunLimits{limit, 60});
+    };
+    // The loader gives status 127 when the libraries do not fit; find the least limit
+    // above that, where the program itself starts.
+    const unsigned long long step = 16 << 10;
+    unsigned long long low = 1 << 20, high = 64 << 20;
+    ASSERT_NE(runWithin(high).status, 127);
+    while (high - low > step) {
+        const unsigned long long middle = (low + high) / 2;
+        (runWithin(middle).status == 127 ? low : high) = middle;
+    }
+    // From there up, every allocation of the run fails in some run: each must end in
+    // one "Error: Out of memory" line, even one that fails before the banner, until
+    // there is enough memory to succeed.
+    bool succeeded = false;
+    for (unsigned long long limit = high; !succeeded && limit < high + (16 << 20); limit += step) {
+        SCOPED_TRACE(limit);
+        const RunResult result = runWithin(limit);
+        if (result.status == 127 && result.output.empty())
+            continue;  // the loader, not the program
+        succeeded = result.status == 0;
+        if (result.output == "Error: Out of memory\n") {
+            EXPECT_EQ(result.status, 1);  // it failed before the banner
+        } else {
+            const std::string tail = run.Check(result);
+            if (!succeeded) {
+                EXPECT_EQ(tail, "Wait...\nError: Out of memory\n");
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(succeeded);
 }
 
 }  // namespace
