@@ -91,8 +91,7 @@ std::string NameOnly(const std::string& path)
 void CheckPackageSourceFile()
 {
     const std::vector<std::string> lines = model::SplitLines(ReadBytes(Path("P.cpp")));
-    Require(lines.size() == 16 && lines[0] == "//" + std::string(75, '-') &&
-                lines[14] == "}",
+    Require(lines.size() == 16 && lines[0] == "//" + std::string(75, '-') && lines[14] == "}",
             "package main source is not the fixed text", ReadBytes(Path("P.cpp")));
 }
 
@@ -145,16 +144,17 @@ std::vector<std::string> ProbeValues(const std::string& source)
     const std::string fixedTail = "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& line = lines[5 + i];
-        Require(line.compare(0, fixedHead.size(), fixedHead) == 0 &&
-                    line.size() >= fixedTail.size() &&
-                    line.compare(line.size() - fixedTail.size(), fixedTail.size(), fixedTail) == 0 &&
-                    line.find("\" FORMNAME=\"\" UNITNAME=\"") != std::string::npos,
-                "file entry without its fixed attributes", line);
+        Require(
+            line.compare(0, fixedHead.size(), fixedHead) == 0 && line.size() >= fixedTail.size() &&
+                line.compare(line.size() - fixedTail.size(), fixedTail.size(), fixedTail) == 0 &&
+                line.find("\" FORMNAME=\"\" UNITNAME=\"") != std::string::npos,
+            "file entry without its fixed attributes", line);
         Require(line == entries[i], "file entry differs from the parse", line);
     }
 
     std::vector<std::string> values(lines.begin(), lines.begin() + 5);
-    values.push_back(model::JoinLines(std::vector<std::string>(lines.begin() + 5, lines.end() - 1)));
+    values.push_back(
+        model::JoinLines(std::vector<std::string>(lines.begin() + 5, lines.end() - 1)));
     return values;
 }
 
@@ -162,7 +162,8 @@ std::vector<std::string> ProbeValues(const std::string& source)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string pattern = (Exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/quillan-fuzz-XXXXXX");
+    std::string pattern =
+        (Exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/quillan-fuzz-XXXXXX");
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         std::exit(1);

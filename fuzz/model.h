@@ -72,7 +72,9 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
     std::size_t values = 0;
     Piece literal;
     std::size_t i = 0;
-    auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    auto digit = [&](std::size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
     while (i < text.size()) {
         if (text[i] != '%') {
             literal.literal += text[i++];

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,12 @@ std::string Entry(const std::string& file, const std::string& unit, const std::s
 /// The project file of X.dpk made with kMinimalTemplate.
 std::string MinimalProject(const std::string& objectFiles, const std::vector<std::string>& units)
 {
-    std::vector<std::string> lines = {"A=X.bpl", "B=" + objectFiles, "C=X.res", "D=rtl.bpi",
-                                      "E=X.cpp", "F=" + Entry("X.cpp", "X", "CCompiler"),
+    std::vector<std::string> lines = {"A=X.bpl",
+                                      "B=" + objectFiles,
+                                      "C=X.res",
+                                      "D=rtl.bpi",
+                                      "E=X.cpp",
+                                      "F=" + Entry("X.cpp", "X", "CCompiler"),
                                       Entry("X.res", "X.res", "ResTool")};
     for (const std::string& unit : units)
         lines.push_back(Entry(unit + ".pas", unit, "PascalCompiler"));
@@ -75,10 +80,11 @@ public:
         if (failed) {
             EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one error line: " << tail;
         }
-        if (fs::is_regular_file(box_.Work() + "/X.dpk")) {
+        // A case that puts something else in place of an input leaves nothing to compare.
+        if (fs::is_regular_file(fs::symlink_status(box_.Work() + "/X.dpk"))) {
             EXPECT_TRUE(box_.Read("X.dpk") == source_) << "the source was changed";
         }
-        if (fs::is_regular_file(box_.Bin() + "/defpackage.bpt")) {
+        if (fs::is_regular_file(fs::symlink_status(box_.Bin() + "/defpackage.bpt"))) {
             EXPECT_TRUE(ReadFileBytes(box_.Bin() + "/defpackage.bpt") == template_)
                 << "the template was changed";
         }
@@ -91,17 +97,40 @@ private:
     std::string template_;
 };
 
+/// A case that puts something else in place of an input or an output before the run.
+struct PathCase {
+    const char* name;
+    void (*prepare)(const Sandbox& box);
+    std::string (*message)(const Sandbox& box);
+    bool projectWritten;
+};
+
+void RunPathCases(const std::vector<PathCase>& cases)
+{
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileRun run("package X;\n");
+        c.prepare(run.Box());
+        EXPECT_EQ(run.Run(), "Wait...\nError: " + c.message(run.Box()) + "\n");
+        if (c.projectWritten)
+            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
+        else
+            EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.bpk"));
+        EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.cpp"));
+    }
+}
+
+void RemoveSource(const Sandbox& box)
+{
+    fs::remove(box.Work() + "/X.dpk");
+}
+
 TEST(Hostile, PathsThatAreNotFiles)
 {
-    struct Case {
-        const char* name;
-        void (*prepare)(const Sandbox& box);
-        std::string (*message)(const Sandbox& box);
-        bool projectWritten;
-    } const cases[] = {
+    RunPathCases({
         {"source is a directory",
          [](const Sandbox& box) {
-             fs::remove(box.Work() + "/X.dpk");
+             RemoveSource(box);
              box.MakeDir("X.dpk");
          },
          [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
@@ -123,34 +152,37 @@ TEST(Hostile, PathsThatAreNotFiles)
         {"package main source on a full device",
          [](const Sandbox& box) { fs::create_symlink("/dev/full", box.Work() + "/X.cpp"); },
          [](const Sandbox&) { return std::string("Stream write error"); }, true},
-        // Neither a FIFO nor an endless device may hold the run up.
+    });
+}
+
+TEST(Hostile, FifosAndDevicesNeverHoldTheRunUp)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "FIFOs, /dev/zero and /proc are for the native executable";
+    RunPathCases({
         {"source is a FIFO without a writer",
          [](const Sandbox& box) {
-             fs::remove(box.Work() + "/X.dpk");
+             RemoveSource(box);
              ASSERT_EQ(mkfifo((box.Work() + "/X.dpk").c_str(), 0600), 0);
          },
          [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
         {"source is an endless device",
          [](const Sandbox& box) {
-             fs::remove(box.Work() + "/X.dpk");
+             RemoveSource(box);
              fs::create_symlink("/dev/zero", box.Work() + "/X.dpk");
          },
          [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
+        // Reading /proc/self/mem from its start fails: the first page is never mapped.
+        {"source that cannot be read",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             fs::create_symlink("/proc/self/mem", box.Work() + "/X.dpk");
+         },
+         [](const Sandbox&) { return std::string("Stream read error"); }, false},
         {"project file is a FIFO without a reader",
          [](const Sandbox& box) { ASSERT_EQ(mkfifo((box.Work() + "/X.bpk").c_str(), 0600), 0); },
          [](const Sandbox&) { return std::string("Cannot create file X.bpk"); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostileRun run("package X;\n");
-        c.prepare(run.Box());
-        EXPECT_EQ(run.Run(), "Wait...\nError: " + c.message(run.Box()) + "\n");
-        if (c.projectWritten)
-            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
-        else
-            EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.bpk"));
-        EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.cpp"));
-    }
+    });
 }
 
 TEST(Hostile, ByteSourcesConvert)
@@ -171,7 +203,8 @@ TEST(Hostile, ByteSourcesConvert)
         {"NUL after the package line", std::string("package X;\n\0contains\nA;\nend.\n", 29),
          MinimalProject("X.obj", {})},
         {"invalid UTF-8",
-         "package \xC3\x28\xFF;\ncontains\n  \xE2\x82 in '\xF0\x28\x8C\xBC.pas',\n  \xC0\xAF;\nend.\n",
+         "package \xC3\x28\xFF;\ncontains\n  \xE2\x82 in '\xF0\x28\x8C\xBC.pas',\n  "
+         "\xC0\xAF;\nend.\n",
          MinimalProject("\xC3\x28\xFF.obj \xF0\x28\x8C\xBC.obj \xC0\xAF.obj",
                         {"\xF0\x28\x8C\xBC", "\xC0\xAF"})},
         {"a single 20 MB line", "package " + std::string(20 << 20, 'A') + ";",
