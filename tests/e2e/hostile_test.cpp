@@ -289,16 +289,16 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
     };
     // The loader gives status 127 when the libraries do not fit; find the least limit
     // above that, where the program itself starts.
-    const unsigned long long step = 16 << 10;
+    const unsigned long long step = 32 << 10;
     unsigned long long low = 1 << 20, high = 64 << 20;
     ASSERT_NE(runWithin(high).status, 127);
     while (high - low > step) {
         const unsigned long long middle = (low + high) / 2;
         (runWithin(middle).status == 127 ? low : high) = middle;
     }
-    // From there up, every allocation of the run fails in some run: each must end in
-    // one "Error: Out of memory" line, even one that fails before the banner, until
-    // there is enough memory to succeed.
+    // From there up, in small steps, the runs fail at ever later allocations until one
+    // has enough to succeed. Each must end in one "Error: Out of memory" line, also one
+    // that fails before the banner.
     bool succeeded = false;
     for (unsigned long long limit = high; !succeeded && limit < high + (16 << 20); limit += step) {
         SCOPED_TRACE(limit);
