@@ -5,6 +5,8 @@
 #include "text/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -33,12 +35,22 @@ int Run(const std::vector<std::string>& arguments)
     return 0;
 }
 
+/// The runtime ends here instead of aborting. Without an exception in flight this means
+/// it could not even allocate the one being thrown: memory is exhausted.
+[[noreturn]] void ReportTermination()
+{
+    std::printf(std::current_exception() ? "Error: Unknown failure\n" : "Error: Out of memory\n");
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     // Every failure, also one the standard library raises, ends as one "Error: " line
     // and status 1; nothing may end the process with an abort.
+    std::set_terminate(ReportTermination);
     try {
         platform::TimeSeparator();
         return Run(platform::Arguments(argc, argv));

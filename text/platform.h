@@ -38,11 +38,11 @@ bool IsLeadByte(unsigned char c);
 std::vector<std::string> Arguments(int argc, char** argv);
 
 /// Opens a file for reading in binary; others may read it but not write it meanwhile.
-/// Returns nullptr when it cannot be opened or is a directory.
+/// Returns nullptr when it cannot be opened or is not a regular file.
 std::FILE* OpenForReading(const std::string& path);
 
 /// Creates or truncates a file for writing in binary, held without sharing.
-/// Returns nullptr when it cannot be created.
+/// Returns nullptr when it cannot be created, or without waiting for a FIFO's reader.
 std::FILE* OpenForWriting(const std::string& path);
 
 }  // namespace platform

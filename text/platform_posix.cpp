@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -107,20 +108,35 @@ std::vector<std::string> Arguments(int argc, char** argv)
 
 std::FILE* OpenForReading(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    // Only a regular file is read: a FIFO would block the run until some writer came
+    // and a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself
+    // from waiting on a FIFO; it changes nothing for a regular file.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
     return file;
 }
 
 std::FILE* OpenForWriting(const std::string& path)
 {
-    return std::fopen(path.c_str(), "wb");
+    // A FIFO without a reader fails at once instead of blocking the run; once open,
+    // writes wait as usual, so the flag is cleared again.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, "wb");
+    if (!file)
+        close(fd);
+    return file;
 }
 
 }  // namespace platform

@@ -515,10 +515,12 @@ int main(int argc, char** argv)
             g_options.holder = v5;
         else if (arg == "--windows")
             g_options.windows = true;
+        else if (arg == "--sanitized")
+            g_options.sanitized = true;
     }
     if (g_options.quillan.empty() || g_options.templateFile.empty()) {
         std::fprintf(stderr, "usage: e2e_tests --quillan=EXE --template=FILE [--launcher=PROGRAM] "
-                             "[--examples=DIR] [--windows --holder=EXE]\n");
+                             "[--examples=DIR] [--windows --holder=EXE] [--sanitized]\n");
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,7 +117,8 @@ void Sandbox::MakeDir(const std::string& relative) const
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& arguments,
-                       const std::map<std::string, std::string>& environment) const
+                       const std::map<std::string, std::string>& environment,
+                       const RunLimits& limits) const
 {
     const std::string outputPath = root_ + "/stdout.txt";
     std::vector<std::string> command;
@@ -140,6 +142,14 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
             _exit(126);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        if (limits.addressSpace != 0) {
+            const rlimit limit{limits.addressSpace, limits.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
+        }
+        // A pending alarm survives execv, so a hang ends as a signal, not a stuck test.
+        if (limits.timeoutSeconds != 0)
+            alarm(limits.timeoutSeconds);
         std::vector<char*> argv;
         for (std::string& word : command)
             argv.push_back(word.data());

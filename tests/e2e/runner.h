@@ -13,8 +13,15 @@ struct E2eOptions {
     std::string examples;   // the repository's examples folder
     bool windows = false;   // the executable is the Windows build
     std::string holder;     // Windows only: the hold_file helper, run by the launcher
+    bool sanitized = false;  // the executable is a sanitizer build: no address-space limit
 };
 extern E2eOptions g_options;
+
+/// Limits put on one run of the executable; 0 leaves a limit unset.
+struct RunLimits {
+    unsigned long long addressSpace = 0;  // bytes of address space (RLIMIT_AS)
+    unsigned timeoutSeconds = 0;          // wall-clock time, after which SIGALRM ends it
+};
 
 struct RunResult {
     int status = -1;     // exit status, or 128 + signal number when killed
@@ -47,9 +54,10 @@ public:
     void MakeDir(const std::string& relative) const;
 
     /// Runs the executable with the arguments, in Work(), with extra environment
-    /// variables set; standard output is captured whole.
+    /// variables set and within the limits; standard output is captured whole.
     RunResult Run(const std::vector<std::string>& arguments,
-                  const std::map<std::string, std::string>& environment = {}) const;
+                  const std::map<std::string, std::string>& environment = {},
+                  const RunLimits& limits = {}) const;
 
 private:
     std::string root_;

@@ -1,0 +1,215 @@
+// The whole conversion from source bytes and template bytes to the two output files. The
+// input is the package source, then "\0TEMPLATE\0" and the template; without that mark a
+// six-line template is used. The files live in a private folder on a memory file system.
+//
+// Each input is converted twice: once with a probe template that puts every value on
+// lines of its own, to check the values against the parse, and once with the fuzzed
+// template, whose project file must be the model's filling of it with those values, or
+// nothing at all when the template is rejected.
+
+#include "model.h"
+
+#include "app/convert.h"
+#include "parser/package_source.h"
+#include "text/exceptions.h"
+#include "text/file_names.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string g_folder;
+
+void Require(bool condition, const char* what, const std::string& detail)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "property failed: %s: \"%s\"\n", what, detail.c_str());
+    std::abort();
+}
+
+std::string Path(const char* name)
+{
+    return g_folder + "/" + name;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Require(static_cast<bool>(out), "cannot write", path);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    Require(static_cast<bool>(in), "cannot read", path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void RemoveOutputs()
+{
+    std::remove(Path("P.bpk").c_str());
+    std::remove(Path("P.cpp").c_str());
+}
+
+void RemoveFolder()
+{
+    for (const char* name : {"P.dpk", "P.bpk", "P.cpp", "t.bpt", "probe.bpt"})
+        std::remove(Path(name).c_str());
+    rmdir(g_folder.c_str());
+}
+
+std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
+{
+    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+}
+
+std::string NameOnly(const std::string& path)
+{
+    return ChangeFileExt(ExtractFileName(path), "");
+}
+
+/// The package main source: sixteen lines, the same for every package.
+void CheckPackageSourceFile()
+{
+    const std::vector<std::string> lines = model::SplitLines(ReadBytes(Path("P.cpp")));
+    Require(lines.size() == 16 && lines[0] == "//" + std::string(75, '-') && lines[14] == "}",
+            "package main source is not the fixed text", ReadBytes(Path("P.cpp")));
+}
+
+/// Converts with the probe template and returns the six values, checked against the
+/// parse of the same source.
+std::vector<std::string> ProbeValues(const std::string& source)
+{
+    AnsiString name;
+    TStringList requires_, contains, resources;
+    ParsePackageSource(Path("P.dpk"), name, &requires_, &contains, &resources);
+
+    RemoveOutputs();
+    ConvertPackageWithTemplate(Path("P.dpk"), Path("probe.bpt"));
+    const std::string project = ReadBytes(Path("P.bpk"));
+    const std::vector<std::string> lines = model::SplitLines(project);
+    CheckPackageSourceFile();
+
+    std::string objects = ChangeFileExt(name, ".obj") + " ";
+    for (std::size_t i = 0; i < contains.Count(); ++i)
+        objects += ChangeFileExt(contains.Get(i), ".obj") + " ";
+    std::string imports = "rtl.bpi ";
+    for (std::size_t i = 0; i < requires_.Count(); ++i)
+        imports += ChangeFileExt(requires_.Get(i), ".bpi") + " ";
+
+    std::vector<std::string> entries = {Entry("P.cpp", "P", "CCompiler"),
+                                        Entry("P.res", "P.res", "ResTool")};
+    for (std::size_t i = 0; i < contains.Count(); ++i)
+        entries.push_back(Entry(contains.Get(i), NameOnly(contains.Get(i)), "PascalCompiler"));
+    for (std::size_t i = 0; i < resources.Count(); ++i) {
+        const std::string& r = resources.Get(i);
+        if (UpperCase(ExtractFileExt(r)) == ".DCR")
+            entries.push_back(Entry(r, "", "DcrTool"));
+        else
+            entries.push_back(Entry(r, ExtractFileName(r), "ResTool"));
+    }
+    entries.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
+    for (std::size_t i = 0; i < requires_.Count(); ++i)
+        entries.push_back(Entry(ChangeFileExt(ExtractFileName(requires_.Get(i)), ".bpi"),
+                                NameOnly(requires_.Get(i)), "BpiTool"));
+
+    // The probe's last "%s" is followed by the break the line list adds, and the entries
+    // end in one of their own: the project file ends in an empty line.
+    Require(lines.size() == 6 + entries.size() && lines.back().empty(),
+            "wrong number of project lines", source);
+    Require(lines[0] == "P.bpl" && lines[2] == "P.res" && lines[4] == "P.cpp",
+            "names made from the source's name", project);
+    Require(lines[1] == Trim(objects), "object files differ from the parse", lines[1]);
+    Require(lines[3] == Trim(imports), "package imports differ from the parse", lines[3]);
+    const std::string fixedHead = "<FILE FILENAME=\"";
+    const std::string fixedTail = "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& line = lines[5 + i];
+        Require(
+            line.compare(0, fixedHead.size(), fixedHead) == 0 && line.size() >= fixedTail.size() &&
+                line.compare(line.size() - fixedTail.size(), fixedTail.size(), fixedTail) == 0 &&
+                line.find("\" FORMNAME=\"\" UNITNAME=\"") != std::string::npos,
+            "file entry without its fixed attributes", line);
+        Require(line == entries[i], "file entry differs from the parse", line);
+    }
+
+    std::vector<std::string> values(lines.begin(), lines.begin() + 5);
+    values.push_back(
+        model::JoinLines(std::vector<std::string>(lines.begin() + 5, lines.end() - 1)));
+    return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string pattern =
+        (Exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/quillan-fuzz-XXXXXX");
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    g_folder = pattern;
+    std::atexit(RemoveFolder);
+    WriteBytes(Path("probe.bpt"), "%s\n%s\n%s\n%s\n%s\n%s");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string mark("\0TEMPLATE\0", 10);
+    const std::size_t at = input.find(mark);
+    const std::string source = input.substr(0, at);
+    const std::string templateText = at == std::string::npos
+                                         ? "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n"
+                                         : input.substr(at + mark.size());
+
+    // The formatter sees the template after the line list has read it.
+    std::vector<model::Piece> pieces;
+    const bool accepted = model::ParseTemplate(model::Normalise(templateText), 6, pieces);
+    // A huge padding is valid, but only costs memory here; the formatter fills the
+    // conversions before a rejected one, so those count too.
+    if (model::LargestWidth(pieces) > 100000)
+        return 0;
+
+    WriteBytes(Path("P.dpk"), source);
+    WriteBytes(Path("t.bpt"), templateText);
+    const std::vector<std::string> values = ProbeValues(source);
+
+    RemoveOutputs();
+    try {
+        const std::string written = ConvertPackageWithTemplate(Path("P.dpk"), Path("t.bpt"));
+        Require(accepted, "accepted a template the model rejects", templateText);
+        Require(written == Path("P.cpp"), "wrong package main source path", written);
+        Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values)),
+                "project file differs from the model", templateText);
+        CheckPackageSourceFile();
+    } catch (const ETemplateError& e) {
+        Require(!accepted, "rejected a template the model accepts", e.what());
+        Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
+                "a rejected template still wrote a file", e.what());
+    }
+    Require(ReadBytes(Path("P.dpk")) == source && ReadBytes(Path("t.bpt")) == templateText,
+            "the conversion changed its inputs", source);
+    return 0;
+}

@@ -1,0 +1,333 @@
+// Hostile inputs and surroundings. Every run must end either in a correct result or in
+// one "Error: " line with status 1, never in a crash, a hang or a success line after a
+// failure, and no run may change the package source or the template.
+
+#include "runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
+const std::string kSuccess = "Wait...\nFiles X.bpk && X.cpp created.\n";
+
+std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
+{
+    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+}
+
+/// The project file of X.dpk made with kMinimalTemplate.
+std::string MinimalProject(const std::string& objectFiles, const std::vector<std::string>& units)
+{
+    std::vector<std::string> lines = {"A=X.bpl",
+                                      "B=" + objectFiles,
+                                      "C=X.res",
+                                      "D=rtl.bpi",
+                                      "E=X.cpp",
+                                      "F=" + Entry("X.cpp", "X", "CCompiler"),
+                                      Entry("X.res", "X.res", "ResTool")};
+    for (const std::string& unit : units)
+        lines.push_back(Entry(unit + ".pas", unit, "PascalCompiler"));
+    lines.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
+    lines.push_back("");
+    return Crlf(lines);
+}
+
+/// A sandbox with X.dpk and a template, which checks after each run that neither has
+/// changed and that the console shows either success or one error line.
+class HostileRun {
+public:
+    HostileRun(const std::string& source, const std::string& templateText = kMinimalTemplate)
+        : source_(source), template_(templateText)
+    {
+        box_.SetTemplate(template_);
+        box_.Write("X.dpk", source_);
+    }
+
+    const Sandbox& Box() const { return box_; }
+
+    /// Runs "quillan X", bounded in time, and returns what it printed after the banner.
+    std::string Run(unsigned long long addressSpace = 0)
+    {
+        return Check(box_.Run({"X"}, {}, RunLimits{addressSpace, 60}));
+    }
+
+    /// Checks a finished run and returns what it printed after the banner.
+    std::string Check(const RunResult& run) const
+    {
+        std::string output;
+        for (char c : run.output)
+            if (c != '\r')  // a Windows console run writes CR LF
+                output += c;
+        std::size_t at = 0;
+        for (int line = 0; line < 3; ++line) {  // an empty line, the product, the credit
+            const std::size_t end = output.find('\n', at);
+            at = end == std::string::npos ? output.size() : end + 1;
+        }
+        const std::string tail = output.substr(at);
+
+        const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
+        EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
+        if (failed) {
+            EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one error line: " << tail;
+        }
+        // A case that puts something else in place of an input leaves nothing to compare.
+        if (fs::is_regular_file(fs::symlink_status(box_.Work() + "/X.dpk"))) {
+            EXPECT_TRUE(box_.Read("X.dpk") == source_) << "the source was changed";
+        }
+        if (fs::is_regular_file(fs::symlink_status(box_.Bin() + "/defpackage.bpt"))) {
+            EXPECT_TRUE(ReadFileBytes(box_.Bin() + "/defpackage.bpt") == template_)
+                << "the template was changed";
+        }
+        return tail;
+    }
+
+private:
+    Sandbox box_;
+    std::string source_;
+    std::string template_;
+};
+
+/// A case that puts something else in place of an input or an output before the run.
+struct PathCase {
+    const char* name;
+    void (*prepare)(const Sandbox& box);
+    std::string (*message)(const Sandbox& box);
+    bool projectWritten;
+};
+
+void RunPathCases(const std::vector<PathCase>& cases)
+{
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileRun run("package X;\n");
+        c.prepare(run.Box());
+        EXPECT_EQ(run.Run(), "Wait...\nError: " + c.message(run.Box()) + "\n");
+        if (c.projectWritten)
+            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
+        else
+            EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.bpk"));
+        EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.cpp"));
+    }
+}
+
+void RemoveSource(const Sandbox& box)
+{
+    fs::remove(box.Work() + "/X.dpk");
+}
+
+TEST(Hostile, PathsThatAreNotFiles)
+{
+    RunPathCases({
+        {"source is a directory",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             box.MakeDir("X.dpk");
+         },
+         [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
+        {"template is a directory",
+         [](const Sandbox& box) {
+             box.RemoveTemplate();
+             fs::create_directory(box.Bin() + "/defpackage.bpt");
+         },
+         [](const Sandbox& box) {
+             return "Cannot open file " + ReportedPath(box.Bin() + "/defpackage.bpt");
+         },
+         false},
+        {"project file path is a directory", [](const Sandbox& box) { box.MakeDir("X.bpk"); },
+         [](const Sandbox&) { return std::string("Cannot create file X.bpk"); }, false},
+        {"package main source path is a directory",
+         [](const Sandbox& box) { box.MakeDir("X.cpp"); },
+         [](const Sandbox&) { return std::string("Cannot create file X.cpp"); }, true},
+    });
+}
+
+TEST(Hostile, OutputsOnAFullDevice)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "/dev/full is a device of the native system only";
+    RunPathCases({
+        {"project file on a full device",
+         [](const Sandbox& box) { fs::create_symlink("/dev/full", box.Work() + "/X.bpk"); },
+         [](const Sandbox&) { return std::string("Stream write error"); }, false},
+        {"package main source on a full device",
+         [](const Sandbox& box) { fs::create_symlink("/dev/full", box.Work() + "/X.cpp"); },
+         [](const Sandbox&) { return std::string("Stream write error"); }, true},
+    });
+}
+
+TEST(Hostile, FifosAndDevicesNeverHoldTheRunUp)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "FIFOs, /dev/zero and /proc are for the native executable";
+    RunPathCases({
+        {"source is a FIFO without a writer",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             ASSERT_EQ(mkfifo((box.Work() + "/X.dpk").c_str(), 0600), 0);
+         },
+         [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
+        {"source is an endless device",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             fs::create_symlink("/dev/zero", box.Work() + "/X.dpk");
+         },
+         [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
+        // Reading /proc/self/mem from its start fails: the first page is never mapped.
+        {"source that cannot be read",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             fs::create_symlink("/proc/self/mem", box.Work() + "/X.dpk");
+         },
+         [](const Sandbox&) { return std::string("Stream read error"); }, false},
+        {"project file is a FIFO without a reader",
+         [](const Sandbox& box) { ASSERT_EQ(mkfifo((box.Work() + "/X.bpk").c_str(), 0600), 0); },
+         [](const Sandbox&) { return std::string("Cannot create file X.bpk"); }, false},
+    });
+}
+
+TEST(Hostile, ByteSourcesConvert)
+{
+    // NULs end the text within a few hundred random bytes; without them the whole
+    // megabyte is scanned.
+    std::mt19937 random(20240601);
+    std::string binary(1 << 20, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random() % 255 + 1);
+
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string project;  // "" when only the shape is checked
+    } const cases[] = {
+        {"NUL bytes", std::string(1 << 16, '\0'), MinimalProject(".obj", {})},
+        {"NUL after the package line", std::string("package X;\n\0contains\nA;\nend.\n", 29),
+         MinimalProject("X.obj", {})},
+        {"invalid UTF-8",
+         "package \xC3\x28\xFF;\ncontains\n  \xE2\x82 in '\xF0\x28\x8C\xBC.pas',\n  "
+         "\xC0\xAF;\nend.\n",
+         MinimalProject("\xC3\x28\xFF.obj \xF0\x28\x8C\xBC.obj \xC0\xAF.obj",
+                        {"\xF0\x28\x8C\xBC", "\xC0\xAF"})},
+        {"a single 20 MB line", "package " + std::string(20 << 20, 'A') + ";",
+         MinimalProject(std::string(20 << 20, 'A') + ".obj", {})},
+        {"random bytes", binary, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileRun run(c.source);
+        EXPECT_EQ(run.Run(), kSuccess);
+        const std::string project = run.Box().Read("X.bpk");
+        if (!c.project.empty()) {
+            EXPECT_TRUE(project == c.project) << project.substr(0, 400);
+        }
+        EXPECT_EQ(project.compare(0, 9, "A=X.bpl\r\n"), 0);
+        EXPECT_TRUE(run.Box().Exists("X.cpp"));
+    }
+}
+
+TEST(Hostile, MillionLineSource)
+{
+    // Half a million lines outside the sections, then a contains section of half a
+    // million lines that holds a thousand units among blank ones, in all three breaks.
+    std::string source = "package X;\r\n";
+    for (int i = 0; i < 500000; ++i)
+        source += i % 2 ? "{$DEFINE D" + std::to_string(i) + "}\n" : "{ note }\r";
+    source += "contains\n";
+    std::vector<std::string> units;
+    std::string objectFiles = "X.obj";
+    for (int i = 0; i < 499998; ++i) {
+        if (i % 500 == 0) {
+            units.push_back("U" + std::to_string(i));
+            objectFiles += " " + units.back() + ".obj";
+            source += "  " + units.back() + ",\r\n";
+        } else {
+            source += " \t \n";
+        }
+    }
+    source += "end.\n";
+
+    HostileRun run(source);
+    EXPECT_EQ(run.Run(), kSuccess);
+    EXPECT_TRUE(run.Box().Read("X.bpk") == MinimalProject(objectFiles, units));
+}
+
+TEST(Hostile, OutOfMemoryIsReported)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "the address-space limit is for the native executable";
+    if (g_options.sanitized)
+        GTEST_SKIP() << "a sanitizer build reserves more address space than any limit allows";
+    // The tool starts in about 6 MB; a source larger than the whole limit can never be
+    // held, so the run must fail wherever the memory runs out.
+    const unsigned long long limit = 32ull << 20;
+    std::string block;
+    for (int i = 0; i < 20000; ++i)
+        block += "  Unit" + std::to_string(i) + " in 'src\\Unit" + std::to_string(i) + ".pas',\n";
+    std::string source = "package Big;\ncontains\n";
+    while (source.size() < limit + (8 << 20))
+        source += block;
+    source += "end.\n";
+
+    HostileRun run(source);
+    EXPECT_EQ(run.Run(limit), "Wait...\nError: Out of memory\n");
+    EXPECT_FALSE(run.Box().Exists("X.bpk"));
+    EXPECT_FALSE(run.Box().Exists("X.cpp"));
+}
+
+TEST(Hostile, MemoryRunningOutAnywhereIsReported)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "the address-space limit is for the native executable";
+    if (g_options.sanitized)
+        GTEST_SKIP() << "a sanitizer build reserves more address space than any limit allows";
+    std::string source = "package Small;\n{$R 'a.res'}\nrequires\nrtl,\nvcl;\ncontains\n";
+    for (int i = 0; i < 2000; ++i)
+        source += "  Unit" + std::to_string(i) + " in 'src\\Unit" + std::to_string(i) + ".pas',\n";
+    source += "end.\n";
+    HostileRun run(source);
+    auto runWithin = [&](unsigned long long limit) {
+        return run.Box().Run({"X"}, {}, RunLimits{limit, 60});
+    };
+    // The loader gives status 127 when the libraries do not fit; find the least limit
+    // above that, where the program itself starts.
+    const unsigned long long step = 32 << 10;
+    unsigned long long low = 1 << 20, high = 64 << 20;
+    ASSERT_NE(runWithin(high).status, 127);
+    while (high - low > step) {
+        const unsigned long long middle = (low + high) / 2;
+        (runWithin(middle).status == 127 ? low : high) = middle;
+    }
+    // From there up, in small steps, the runs fail at ever later allocations until one
+    // has enough to succeed. Each must end in one "Error: Out of memory" line, also one
+    // that fails before the banner.
+    bool succeeded = false;
+    for (unsigned long long limit = high; !succeeded && limit < high + (16 << 20); limit += step) {
+        SCOPED_TRACE(limit);
+        const RunResult result = runWithin(limit);
+        if (result.status == 127 && result.output.empty())
+            continue;  // the loader, not the program
+        succeeded = result.status == 0;
+        if (result.output == "Error: Out of memory\n") {
+            EXPECT_EQ(result.status, 1);  // it failed before the banner
+        } else {
+            const std::string tail = run.Check(result);
+            if (!succeeded) {
+                EXPECT_EQ(tail, "Wait...\nError: Out of memory\n");
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(succeeded);
+}
+
+}  // namespace
