@@ -8,13 +8,11 @@
 
 AnsiString ConvertPackage(const AnsiString& SourcePath)
 {
-    const AnsiString TemplatePath =
-        ExtractFilePath(platform::ExecutablePath()) + "defpackage.bpt";
+    const AnsiString TemplatePath = ExtractFilePath(platform::ExecutablePath()) + "defpackage.bpt";
     return ConvertPackageWithTemplate(SourcePath, TemplatePath);
 }
 
-AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath,
-                                      const AnsiString& TemplatePath)
+AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath, const AnsiString& TemplatePath)
 {
     // The lists are owned here and released on every way out, by scope.
     TStringList ContainsList;
@@ -27,7 +25,7 @@ AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath,
     AnsiString PackageName;
 
     ParsePackageSource(SourcePath, PackageName, &RequiresList, &ContainsList, &ResourceList);
-    WriteProjectFile(TemplatePath, ProjectPath, BaseName, PackageName, &ContainsList,
-                     &RequiresList, &ResourceList, &TemplateLines);
+    WriteProjectFile(TemplatePath, ProjectPath, BaseName, PackageName, &ContainsList, &RequiresList,
+                     &ResourceList, &TemplateLines);
     return WritePackageSourceFile(ProjectPath, &TemplateLines);
 }

@@ -10,5 +10,4 @@ AnsiString ConvertPackage(const AnsiString& SourcePath);
 
 /// The conversion with the template path given: the whole run apart from finding
 /// the program's own directory.
-AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath,
-                                      const AnsiString& TemplatePath);
+AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath, const AnsiString& TemplatePath);

@@ -44,7 +44,7 @@ int Run(const std::vector<std::string>& arguments)
     std::_Exit(1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

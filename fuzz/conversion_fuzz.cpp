@@ -158,7 +158,7 @@ std::vector<std::string> ProbeValues(const std::string& source)
     return values;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -17,7 +17,7 @@ inline std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::string line;
-    bool open = false;  // a line has begun that no break has ended yet
+    bool open = false; // a line has begun that no break has ended yet
     for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
@@ -57,7 +57,7 @@ struct Piece {
     std::string literal;
     bool left = false;
     long long width = 0;
-    long long precision = -1;  // -1 when there is none
+    long long precision = -1; // -1 when there is none
 };
 
 /// Splits a template into pieces. False when the formatter must reject it: any '%'
@@ -152,4 +152,4 @@ inline long long LargestWidth(const std::vector<Piece>& pieces)
     return largest;
 }
 
-}  // namespace model
+} // namespace model

@@ -41,7 +41,7 @@ std::vector<std::string> Items(const TStringList& list)
     return items;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

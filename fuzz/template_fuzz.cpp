@@ -37,7 +37,7 @@ std::size_t LineCount(const std::string& text)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

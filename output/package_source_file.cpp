@@ -11,7 +11,7 @@ void AppendTwoDigits(AnsiString& out, int value)
     out += static_cast<char>('0' + value % 10);
 }
 
-}  // namespace
+} // namespace
 
 void AddSeparatorLine(TStringList* Lines)
 {

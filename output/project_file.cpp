@@ -200,7 +200,7 @@ private:
     bool plainRequires_;
 };
 
-}  // namespace
+} // namespace
 
 AnsiString FileEntry(const AnsiString& fileName, const AnsiString& unitName,
                      const char* containerId)

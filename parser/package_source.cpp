@@ -168,7 +168,7 @@ public:
             // The NUL kept after the unread bytes stops the search at their end.
             const char* const stop = start + std::strcspn(start, "\r\n");
             if ((stop == end || (*stop == '\r' && stop + 1 == end)) && !atEnd_) {
-                Fill();  // the line, or its CR LF, may go on in the part not read yet
+                Fill(); // the line, or its CR LF, may go on in the part not read yet
                 continue;
             }
             if (stop == end || *stop == '\0') {
@@ -216,9 +216,9 @@ private:
     static constexpr std::size_t kInitialSize = std::size_t(256) << 10;
 
     std::unique_ptr<std::FILE, FileCloser> file_;
-    std::unique_ptr<char[]> buffer_;  // size_ bytes, and one more for the NUL
+    std::unique_ptr<char[]> buffer_; // size_ bytes, and one more for the NUL
     std::size_t size_;
-    std::size_t begin_ = 0;  // the unread bytes are [begin_, end_), and a NUL follows them
+    std::size_t begin_ = 0; // the unread bytes are [begin_, end_), and a NUL follows them
     std::size_t end_ = 0;
     bool atEnd_ = false;
 };
@@ -286,19 +286,17 @@ void ScanLines(LineSource& Lines, AnsiString& PackageName, TStringList* Requires
     }
 }
 
-}  // namespace
+} // namespace
 
-void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName,
-                      TStringList* RequiresList, TStringList* ContainsList,
-                      TStringList* ResourceList)
+void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName, TStringList* RequiresList,
+                      TStringList* ContainsList, TStringList* ResourceList)
 {
     ListLines lines(Lines);
     ScanLines(lines, PackageName, RequiresList, ContainsList, ResourceList);
 }
 
-void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName,
-                        TStringList* RequiresList, TStringList* ContainsList,
-                        TStringList* ResourceList)
+void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName, TStringList* RequiresList,
+                        TStringList* ContainsList, TStringList* ResourceList)
 {
     PackageName.clear();
     RequiresList->Clear();

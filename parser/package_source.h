@@ -6,11 +6,9 @@
 /// Reads the package source at SourcePath and fills the package name, the required
 /// packages, the contained unit paths (each ending in ".pas") and the resource files of
 /// quoted $R directives. Throws EFOpenError when the file cannot be opened.
-void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName,
-                        TStringList* RequiresList, TStringList* ContainsList,
-                        TStringList* ResourceList);
+void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName, TStringList* RequiresList,
+                        TStringList* ContainsList, TStringList* ResourceList);
 
 /// The scan of ParsePackageSource over lines already loaded; the outputs are reset first.
-void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName,
-                      TStringList* RequiresList, TStringList* ContainsList,
-                      TStringList* ResourceList);
+void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName, TStringList* RequiresList,
+                      TStringList* ContainsList, TStringList* ResourceList);

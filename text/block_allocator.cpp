@@ -15,7 +15,7 @@ bool IsLarge(std::size_t bytes)
 }
 #endif
 
-}  // namespace
+} // namespace
 
 void* AllocateBlock(std::size_t bytes)
 {

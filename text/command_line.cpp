@@ -7,7 +7,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine,
                                           bool (*isLeadByte)(unsigned char))

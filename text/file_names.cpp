@@ -42,7 +42,7 @@ bool HasLeadBytes()
 
 struct Marks {
     std::size_t lastDelimiter = kNone;
-    std::size_t lastDot = kNone;  // only a dot after lastDelimiter
+    std::size_t lastDot = kNone; // only a dot after lastDelimiter
 };
 
 /// One forward pass, so that the trail byte of a double-byte character is skipped.
@@ -58,7 +58,7 @@ Marks ScanPath(std::string_view path)
         } else if (c == '.') {
             marks.lastDot = i;
         } else if (c >= 0x80 && platform::IsLeadByte(c)) {
-            ++i;  // lead bytes are never ASCII
+            ++i; // lead bytes are never ASCII
         }
     }
     return marks;
@@ -87,7 +87,7 @@ std::size_t ExtensionDot(std::string_view path)
     return i > 0 && path[i - 1] == '.' ? i - 1 : kNone;
 }
 
-}  // namespace
+} // namespace
 
 AnsiString ExtractFileExt(const AnsiString& path)
 {

@@ -110,7 +110,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::size_t limit_ = kNoLimit;
-    bool ended_ = false;     // a NUL was met
-    bool afterCr_ = false;   // the last byte taken was a CR: an LF now is part of its break
-    bool lineOpen_ = false;  // bytes were written since the last break
+    bool ended_ = false; // a NUL was met
+    bool afterCr_ = false; // the last byte taken was a CR: an LF now is part of its break
+    bool lineOpen_ = false; // bytes were written since the last break
 };

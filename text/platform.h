@@ -10,11 +10,11 @@ namespace platform {
 
 struct LocalTime {
     int year;
-    int month;   // 1..12
-    int day;     // 1..31
-    int hour;    // 0..23
-    int minute;  // 0..59
-    int second;  // 0..59 (60 on a leap second)
+    int month; // 1..12
+    int day; // 1..31
+    int hour; // 0..23
+    int minute; // 0..59
+    int second; // 0..59 (60 on a leap second)
 };
 
 /// Full path of the running executable; throws Exception when it cannot be found.
@@ -45,4 +45,4 @@ std::FILE* OpenForReading(const std::string& path);
 /// Returns nullptr when it cannot be created, or without waiting for a FIFO's reader.
 std::FILE* OpenForWriting(const std::string& path);
 
-}  // namespace platform
+} // namespace platform

@@ -80,7 +80,7 @@ char ReadTimeSeparator()
     return separator;
 }
 
-}  // namespace
+} // namespace
 
 char TimeSeparator()
 {
@@ -139,4 +139,4 @@ std::FILE* OpenForWriting(const std::string& path)
     return file;
 }
 
-}  // namespace platform
+} // namespace platform

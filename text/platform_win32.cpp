@@ -6,7 +6,7 @@
 #include <share.h>
 
 #define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX  // libstdc++ for MinGW already defines it
+#ifndef NOMINMAX // libstdc++ for MinGW already defines it
 #define NOMINMAX
 #endif
 #include <windows.h>
@@ -68,7 +68,7 @@ struct UpperTable {
     }
 };
 
-}  // namespace
+} // namespace
 
 char TimeSeparator()
 {
@@ -108,4 +108,4 @@ std::FILE* OpenForWriting(const std::string& path)
     return _fsopen(path.c_str(), "wb", _SH_DENYRW);
 }
 
-}  // namespace platform
+} // namespace platform

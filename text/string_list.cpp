@@ -26,14 +26,14 @@ std::size_t SizeHint(std::FILE* file)
     return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
-}  // namespace
+} // namespace
 
 void TStringList::Put(std::size_t index, std::string_view line)
 {
     const std::string_view old = View(index);
     if (std::less_equal<const char*>()(text_.data(), line.data()) &&
         std::less<const char*>()(line.data(), text_.data() + text_.size())) {
-        Put(index, AnsiString(line));  // the new line is part of the old text
+        Put(index, AnsiString(line)); // the new line is part of the old text
         return;
     }
     const std::size_t start = starts_[index];

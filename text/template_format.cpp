@@ -46,7 +46,7 @@ bool ParseNumber(const char*& it, const char* end, std::size_t& value)
     return fits;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TemplateStep> ParseTemplate(std::string_view text, std::size_t valueCount,
                                         const AnsiString& templateName)
@@ -91,15 +91,17 @@ std::vector<TemplateStep> ParseTemplate(std::string_view text, std::size_t value
         if (it == end || *it == '\r' || *it == '\n')
             Reject(templateName, text, percent, it, "incomplete conversion");
         if (*it != 's') {
-            const bool lengthModifier = std::string_view("hlLqjztI").find(*it) != std::string_view::npos;
+            const bool lengthModifier =
+                std::string_view("hlLqjztI").find(*it) != std::string_view::npos;
             Reject(templateName, text, percent, it + 1,
                    lengthModifier ? "length modifiers are not supported in"
                                   : "only \"%s\" and \"%%\" are supported, not");
         }
         ++it;
         if (nextValue == valueCount)
-            Reject(templateName, text, percent, it,
-                   ("more than " + std::to_string(valueCount) + " values are asked for by").c_str());
+            Reject(
+                templateName, text, percent, it,
+                ("more than " + std::to_string(valueCount) + " values are asked for by").c_str());
         step.hasValue = true;
         step.value = nextValue++;
         steps.push_back(step);

@@ -17,9 +17,9 @@ AnsiString FormatTemplate(std::string_view text, const std::string_view* values,
 /// One step of filling a template: literal text, then a value when hasValue. A "%%"
 /// ends a step without a value, its first '%' being the last byte of the literal.
 struct TemplateStep {
-    std::string_view literal;  // copied as it is
+    std::string_view literal; // copied as it is
     bool hasValue = false;
-    std::size_t value = 0;  // index of the value
+    std::size_t value = 0; // index of the value
     bool leftJustify = false;
     std::size_t width = 0;
     bool hasPrecision = false;

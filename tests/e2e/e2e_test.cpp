@@ -18,7 +18,7 @@ std::string Console(const std::string& output)
 {
     std::string text;
     for (char c : output)
-        if (c != '\r')  // a Windows console run writes CR LF
+        if (c != '\r') // a Windows console run writes CR LF
             text += c;
     return text;
 }
@@ -53,7 +53,8 @@ TEST(CommandLine, NoArgumentPrintsUsageAndWritesNothing)
     Sandbox box;
     const RunResult run = box.Run({});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run), "Type: Quillan.exe delphiprj.dpk\n\n\nContacts: quillan@example.org\n");
+    EXPECT_EQ(AfterBanner(run),
+              "Type: Quillan.exe delphiprj.dpk\n\n\nContacts: quillan@example.org\n");
 }
 
 TEST(CommandLine, MissingSourceIsReportedAsTyped)
@@ -72,7 +73,8 @@ TEST(CommandLine, MissingSourceIsReportedAsTyped)
         Sandbox box;
         const RunResult run = box.Run({c.argument});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(AfterBanner(run), std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
+        EXPECT_EQ(AfterBanner(run),
+                  std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
     }
 }
 
@@ -81,7 +83,7 @@ TEST(CommandLine, ArgumentFormsReadTheDpkBesideThem)
     struct Case {
         const char* argument;
         const char* source;
-        const char* stem;  // the files written and reported, without extension
+        const char* stem; // the files written and reported, without extension
     } const cases[] = {
         {"pkg", "pkg.dpk", "pkg"},
         {"pkg.txt", "pkg.dpk", "pkg"},
@@ -110,9 +112,12 @@ TEST(ProjectFile, SixValueTemplateGivesExactBytes)
     ASSERT_EQ(box.Run({"X"}).status, 0);
     EXPECT_EQ(box.Read("X.bpk"),
               Crlf({"A=X.bpl", "B=X.obj", "C=X.res", "D=rtl.bpi", "E=X.cpp",
-                    "F=<FILE FILENAME=\"X.cpp\" FORMNAME=\"\" UNITNAME=\"X\" CONTAINERID=\"CCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
-                    "<FILE FILENAME=\"X.res\" FORMNAME=\"\" UNITNAME=\"X.res\" CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
-                    "<FILE FILENAME=\"rtl.bpi\" FORMNAME=\"\" UNITNAME=\"rtl\" CONTAINERID=\"BpiTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+                    "F=<FILE FILENAME=\"X.cpp\" FORMNAME=\"\" UNITNAME=\"X\" "
+                    "CONTAINERID=\"CCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+                    "<FILE FILENAME=\"X.res\" FORMNAME=\"\" UNITNAME=\"X.res\" "
+                    "CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+                    "<FILE FILENAME=\"rtl.bpi\" FORMNAME=\"\" UNITNAME=\"rtl\" "
+                    "CONTAINERID=\"BpiTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
                     ""}));
 }
 
@@ -126,33 +131,32 @@ TEST(ProjectFile, FullPackageListsEveryFileInOrder)
 {
     Sandbox box;
     box.SetTemplate("%s|%s|%s|%s|%s\n%s");
-    box.Write("Bar.dpk",
-              "\xEF\xBB\xBFpackage Foo;\n"
-              "{$R *.res}\n"
-              "{$R 'Comp.Dcr'}\n"
-              "{$R 'dir\\Icons.res'}\n"
-              "requires\n"
-              "  vcl,\n"
-              "  rtl,\n"
-              "  dbrtl\n"
-              "  ;\n"
-              "contains\n"
-              "  A in 'src\\A.pas',\n"
-              "  Frame1 in 'ui\\Frame1.pas' {Frame1: TFrame},\n"
-              "  Bare;\n"
-              "end.\n");
+    box.Write("Bar.dpk", "\xEF\xBB\xBFpackage Foo;\n"
+                         "{$R *.res}\n"
+                         "{$R 'Comp.Dcr'}\n"
+                         "{$R 'dir\\Icons.res'}\n"
+                         "requires\n"
+                         "  vcl,\n"
+                         "  rtl,\n"
+                         "  dbrtl\n"
+                         "  ;\n"
+                         "contains\n"
+                         "  A in 'src\\A.pas',\n"
+                         "  Frame1 in 'ui\\Frame1.pas' {Frame1: TFrame},\n"
+                         "  Bare;\n"
+                         "end.\n");
     ASSERT_EQ(box.Run({"Bar"}).status, 0);
-    EXPECT_EQ(box.Read("Bar.bpk"),
-              Crlf({"Bar.bpl|Foo.obj src\\A.obj ui\\Frame1.obj Bare.obj|Bar.res|"
-                    "rtl.bpi vcl.bpi rtl.bpi dbrtl.bpi|Bar.cpp",
-                    Entry("Bar.cpp", "Bar", "CCompiler"), Entry("Bar.res", "Bar.res", "ResTool"),
-                    Entry("src\\A.pas", "A", "PascalCompiler"),
-                    Entry("ui\\Frame1.pas", "Frame1", "PascalCompiler"),
-                    Entry("Bare.pas", "Bare", "PascalCompiler"), Entry("Comp.Dcr", "", "DcrTool"),
-                    Entry("dir\\Icons.res", "Icons.res", "ResTool"),
-                    Entry("rtl.bpi", "rtl", "BpiTool"), Entry("vcl.bpi", "vcl", "BpiTool"),
-                    Entry("rtl.bpi", "rtl", "BpiTool"), Entry("dbrtl.bpi", "dbrtl", "BpiTool"),
-                    ""}));
+    EXPECT_EQ(
+        box.Read("Bar.bpk"),
+        Crlf({"Bar.bpl|Foo.obj src\\A.obj ui\\Frame1.obj Bare.obj|Bar.res|"
+              "rtl.bpi vcl.bpi rtl.bpi dbrtl.bpi|Bar.cpp",
+              Entry("Bar.cpp", "Bar", "CCompiler"), Entry("Bar.res", "Bar.res", "ResTool"),
+              Entry("src\\A.pas", "A", "PascalCompiler"),
+              Entry("ui\\Frame1.pas", "Frame1", "PascalCompiler"),
+              Entry("Bare.pas", "Bare", "PascalCompiler"), Entry("Comp.Dcr", "", "DcrTool"),
+              Entry("dir\\Icons.res", "Icons.res", "ResTool"), Entry("rtl.bpi", "rtl", "BpiTool"),
+              Entry("vcl.bpi", "vcl", "BpiTool"), Entry("rtl.bpi", "rtl", "BpiTool"),
+              Entry("dbrtl.bpi", "dbrtl", "BpiTool"), ""}));
 }
 
 TEST(ProjectFile, DottedSourceNameGivesDottedProjectNames)
@@ -163,11 +167,10 @@ TEST(ProjectFile, DottedSourceNameGivesDottedProjectNames)
     const RunResult run = box.Run({"my.pkg.dpk"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(AfterBanner(run), "Wait...\nFiles my.pkg.bpk && my.pkg.cpp created.\n");
-    EXPECT_EQ(box.Read("my.pkg.bpk"),
-              Crlf({"my.pkg.bpl my.obj my.pkg.res rtl.bpi my.pkg.cpp",
-                    Entry("my.pkg.cpp", "my.pkg", "CCompiler"),
-                    Entry("my.pkg.res", "my.pkg.res", "ResTool"), Entry("rtl.bpi", "rtl", "BpiTool"),
-                    ""}));
+    EXPECT_EQ(box.Read("my.pkg.bpk"), Crlf({"my.pkg.bpl my.obj my.pkg.res rtl.bpi my.pkg.cpp",
+                                            Entry("my.pkg.cpp", "my.pkg", "CCompiler"),
+                                            Entry("my.pkg.res", "my.pkg.res", "ResTool"),
+                                            Entry("rtl.bpi", "rtl", "BpiTool"), ""}));
     EXPECT_TRUE(box.Exists("my.pkg.cpp"));
 }
 
@@ -200,7 +203,7 @@ TEST(ProjectFile, RejectedTemplateWritesNothing)
 {
     struct Case {
         const char* templateText;
-        const char* message;  // what the error line must name after the template path
+        const char* message; // what the error line must name after the template path
     } const cases[] = {
         {"%d\n", "line 1: only \"%s\" and \"%%\" are supported, not \"%d\""},
         {"a\n%ls\n", "line 2: length modifiers are not supported in \"%l\""},
@@ -277,7 +280,8 @@ TEST(PackageSource, SixteenFixedLinesWithTheGenerationStamp)
     const std::regex expected(
         separator + "\r\n" +
         R"(// Copyright \(c\) the quillan authors, [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}, quillan Version 2\.1 for BCB6)" +
-        "\r\n" + R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]:[0-5][0-9]:[0-6][0-9])" +
+        "\r\n" +
+        R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]:[0-5][0-9]:[0-6][0-9])" +
         "\r\n" + separator + "\r\n#include <basepch\\.h>\r\n#pragma hdrstop\r\n" + separator +
         "\r\n#pragma package\\(smart_init\\)\r\n" + separator + "\r\n//  Package Source\\.\r\n" +
         separator +
@@ -308,12 +312,14 @@ TEST(PackageSource, StampUsesTheTimeSeparatorOfTheUserLocale)
     if (std::system("command -v localedef >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "localedef is not installed";
     Sandbox locales;
-    const std::string command = "localedef -i fi_FI -f UTF-8 '" + locales.Work() +
-                                "/fi_FI.UTF-8' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i fi_FI -f UTF-8 '" + locales.Work() + "/fi_FI.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 && !locales.Exists("fi_FI.UTF-8"))
         GTEST_SKIP() << "the fi_FI locale source is not available";
-    const std::string line = GeneratedLine({{"LOCPATH", locales.Work()}, {"LC_ALL", "fi_FI.UTF-8"}});
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(// Generated: \d\d-\d\d-\d{4}  \d\d\.\d\d\.\d\d)")))
+    const std::string line =
+        GeneratedLine({{"LOCPATH", locales.Work()}, {"LC_ALL", "fi_FI.UTF-8"}});
+    EXPECT_TRUE(
+        std::regex_match(line, std::regex(R"(// Generated: \d\d-\d\d-\d{4}  \d\d\.\d\d\.\d\d)")))
         << line;
 }
 
@@ -354,12 +360,12 @@ TEST(WindowsCommandLine, ArgumentIsTakenAsTyped)
 {
     struct Case {
         const char* argument;
-        const char* file;  // where the source lies, without extension, in the host's terms
-        const char* stem;  // the files reported, without extension
+        const char* file; // where the source lies, without extension, in the host's terms
+        const char* stem; // the files reported, without extension
     } const cases[] = {
         {"dir.v2\\pkg", "dir.v2/pkg", "dir.v2\\pkg"},
         {"src\\MyPack", "src/MyPack", "src\\MyPack"},
-        {"my pkg", "my pkg", "my pkg"},  // one argument, quoted on the command line
+        {"my pkg", "my pkg", "my pkg"}, // one argument, quoted on the command line
         {"sub dir\\a b.txt", "sub dir/a b", "sub dir\\a b"},
     };
     for (const Case& c : cases) {
@@ -454,9 +460,9 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
 {
     struct Case {
         const char* name;
-        const char* mode;   // how the other program holds the file
-        const char* held;   // relative to the work folder
-        const char* error;  // nullptr when the conversion succeeds; '@' is the template
+        const char* mode; // how the other program holds the file
+        const char* held; // relative to the work folder
+        const char* error; // nullptr when the conversion succeeds; '@' is the template
     } const cases[] = {
         {"source being written", "write", "X.dpk", "Cannot open file X.dpk"},
         {"template being written", "write", "..\\bin\\defpackage.bpt", "Cannot open file @"},
@@ -492,7 +498,7 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -66,10 +66,10 @@ public:
     {
         std::string output;
         for (char c : run.output)
-            if (c != '\r')  // a Windows console run writes CR LF
+            if (c != '\r') // a Windows console run writes CR LF
                 output += c;
         std::size_t at = 0;
-        for (int line = 0; line < 3; ++line) {  // an empty line, the product, the credit
+        for (int line = 0; line < 3; ++line) { // an empty line, the product, the credit
             const std::size_t end = output.find('\n', at);
             at = end == std::string::npos ? output.size() : end + 1;
         }
@@ -207,7 +207,7 @@ TEST(Hostile, ByteSourcesConvert)
     struct Case {
         const char* name;
         std::string source;
-        std::string project;  // "" when only the shape is checked
+        std::string project; // "" when only the shape is checked
     } const cases[] = {
         {"NUL bytes", std::string(1 << 16, '\0'), MinimalProject(".obj", {})},
         {"NUL after the package line", std::string("package X;\n\0contains\nA;\nend.\n", 29),
@@ -314,10 +314,10 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
         SCOPED_TRACE(limit);
         const RunResult result = runWithin(limit);
         if (result.status == 127 && result.output.empty())
-            continue;  // the loader, not the program
+            continue; // the loader, not the program
         succeeded = result.status == 0;
         if (result.output == "Error: Out of memory\n") {
-            EXPECT_EQ(result.status, 1);  // it failed before the banner
+            EXPECT_EQ(result.status, 1); // it failed before the banner
         } else {
             const std::string tail = run.Check(result);
             if (!succeeded) {
@@ -330,4 +330,4 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
     EXPECT_TRUE(succeeded);
 }
 
-}  // namespace
+} // namespace

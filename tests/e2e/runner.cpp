@@ -31,7 +31,7 @@ int WaitFor(pid_t child)
     return wstatus;
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadFileBytes(const std::string& path)
 {

@@ -7,25 +7,25 @@
 
 /// Where the executable under test and its companions are; set from the command line.
 struct E2eOptions {
-    std::string quillan;    // the built executable
-    std::string launcher;   // empty, or a program that runs it (wine64 for Quillan.exe)
-    std::string templateFile;  // the default template shipped beside the executable
-    std::string examples;   // the repository's examples folder
-    bool windows = false;   // the executable is the Windows build
-    std::string holder;     // Windows only: the hold_file helper, run by the launcher
-    bool sanitized = false;  // the executable is a sanitizer build: no address-space limit
+    std::string quillan; // the built executable
+    std::string launcher; // empty, or a program that runs it (wine64 for Quillan.exe)
+    std::string templateFile; // the default template shipped beside the executable
+    std::string examples; // the repository's examples folder
+    bool windows = false; // the executable is the Windows build
+    std::string holder; // Windows only: the hold_file helper, run by the launcher
+    bool sanitized = false; // the executable is a sanitizer build: no address-space limit
 };
 extern E2eOptions g_options;
 
 /// Limits put on one run of the executable; 0 leaves a limit unset.
 struct RunLimits {
-    unsigned long long addressSpace = 0;  // bytes of address space (RLIMIT_AS)
-    unsigned timeoutSeconds = 0;          // wall-clock time, after which SIGALRM ends it
+    unsigned long long addressSpace = 0; // bytes of address space (RLIMIT_AS)
+    unsigned timeoutSeconds = 0; // wall-clock time, after which SIGALRM ends it
 };
 
 struct RunResult {
-    int status = -1;     // exit status, or 128 + signal number when killed
-    std::string output;  // everything written to standard output
+    int status = -1; // exit status, or 128 + signal number when killed
+    std::string output; // everything written to standard output
 };
 
 /// A fresh temporary folder holding bin/ (the executable and a template beside it) and
@@ -78,7 +78,7 @@ public:
 
 private:
     pid_t child_ = -1;
-    int release_ = -1;  // closing it ends the helper's standard input
+    int release_ = -1; // closing it ends the helper's standard input
 };
 
 /// A full path of the sandbox as the executable under test names it: the Windows

@@ -6,7 +6,10 @@ TEST(AnsiString, TrimRemovesEveryControlCodeAndBlank)
 {
     EXPECT_EQ(Trim("  a b\t"), "a b");
     EXPECT_EQ(Trim(std::string("\0\x01x\x1f ", 5)), "x");
-    EXPECT_EQ(Trim("\x7f" "a\xa0"), "\x7f" "a\xa0");  // 127 and 160 are not trimmed
+    EXPECT_EQ(Trim("\x7f"
+                   "a\xa0"),
+              "\x7f"
+              "a\xa0"); // 127 and 160 are not trimmed
     EXPECT_EQ(Trim(" \r\n\t"), "");
     EXPECT_EQ(Trim(""), "");
 }
@@ -36,7 +39,7 @@ TEST(AnsiString, OneBasedHelpersAtTheirBoundaries)
     struct DeleteCase {
         long long position, count;
         const char* expected;
-    } const deletes[] = {{1, 1, "bc"}, {3, 1, "ab"}, {2, 99, "a"}, {0, 1, "abc"},
+    } const deletes[] = {{1, 1, "bc"},  {3, 1, "ab"},  {2, 99, "a"},  {0, 1, "abc"},
                          {4, 1, "abc"}, {1, 0, "abc"}, {1, -2, "abc"}};
     for (const DeleteCase& c : deletes) {
         SCOPED_TRACE(testing::Message() << c.position << "," << c.count);

@@ -64,8 +64,8 @@ TEST(CommandLine, SecondByteOfADoubleByteCharacterIsNoQuoteOrBackslash)
         {"q \"C:\\\x95\\\" x", {"q", "C:\\\x95\\", "x"}},
         {"q \x95\\\"a b\"", {"q", "\x95\\a b"}},
         {"q \x95\\", {"q", "\x95\\"}},
-        {"q \x95", {"q", "\x95"}},  // a lead byte at the very end stands alone
-        {"q A\\\"x", {"q", "A\"x"}},  // a single-byte character before \" changes nothing
+        {"q \x95", {"q", "\x95"}}, // a lead byte at the very end stands alone
+        {"q A\\\"x", {"q", "A\"x"}}, // a single-byte character before \" changes nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
@@ -73,4 +73,4 @@ TEST(CommandLine, SecondByteOfADoubleByteCharacterIsNoQuoteOrBackslash)
     }
 }
 
-}  // namespace
+} // namespace

@@ -118,7 +118,7 @@ std::string Expected(const std::vector<Op>& ops)
     return list.Text();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(LineWriterTest, WritesWhatTheLineListWouldSave)
 {
@@ -127,14 +127,14 @@ TEST_F(LineWriterTest, WritesWhatTheLineListWouldSave)
         {Append("")},
         {Append("a")},
         {Append("a\nb\rc\r\nd\n\re")},
-        {Append("a\r"), Append("\nb")},  // a CR LF split between pieces is one break
+        {Append("a\r"), Append("\nb")}, // a CR LF split between pieces is one break
         {Append("a\r"), Break(), Append("b")},
         {Plain("a"), Break(), Break(), Plain("b"), Break()},
         {Append("a"), Append(std::string("b\0c", 3)), Append("d\n"), Blanks(3), Break()},
         {Plain("x"), Blanks(2), Append("\r")},
         {Limit(3), Append("abcdef"), Plain("gh"), Limit(LineWriter::kNoLimit), Append("|")},
         {Plain("a"), Limit(1), Break(), Limit(LineWriter::kNoLimit),
-         Append("\nb")},  // cut after the CR
+         Append("\nb")}, // cut after the CR
         {Plain("a"), Limit(0), Break(), Blanks(2), Limit(LineWriter::kNoLimit), Plain("b")},
     };
     for (const std::vector<Op>& ops : cases) {

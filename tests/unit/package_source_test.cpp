@@ -30,7 +30,7 @@ Scan ScanText(const std::string& text)
     return scan;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PackageScanner, TypicalPackage)
 {
@@ -50,11 +50,11 @@ TEST(PackageScanner, PackageLine)
         const char* name;
     } const cases[] = {
         {"package Foo;", "Foo"},
-        {"package Foo", "Foo"},          // no separator: nothing is cut
+        {"package Foo", "Foo"}, // no separator: nothing is cut
         {"PACKAGE", ""},
         {"packaged;", "d"},
         {"  Package  Spaced ; ", "Spaced"},
-        {"package A;\npackage B;", "B"},  // the last one wins
+        {"package A;\npackage B;", "B"}, // the last one wins
         {"package X; {$R 'a.res'}", "X; {$R 'a.res'}"},
         {"unit X;", ""},
     };
@@ -70,13 +70,13 @@ TEST(PackageScanner, RequiresItems)
         const char* text;
         V requires_;
     } const cases[] = {
-        {"requires\nrtl,\nvcl", {"rtl", "vcl"}},       // the last item keeps its last letter
+        {"requires\nrtl,\nvcl", {"rtl", "vcl"}}, // the last item keeps its last letter
         {"requires\n  vcljpg,\n  dbrtl\n  ;\ncontains", {"vcljpg", "dbrtl"}},
-        {"requires\n,\n;\n", {}},                       // lone separators add nothing
-        {"requires\nrtl, vcl,", {"rtl, vcl"}},          // one item per line
-        {"requires rtl, vcl;\ncontains\nA;", {}},       // a keyword must stand alone
+        {"requires\n,\n;\n", {}}, // lone separators add nothing
+        {"requires\nrtl, vcl,", {"rtl, vcl"}}, // one item per line
+        {"requires rtl, vcl;\ncontains\nA;", {}}, // a keyword must stand alone
         {"requires\n// core\n{$R 'x.res'}", {"// core", "{$R 'x.res'}"}},
-        {"requires\nrtl;\nend.\npackage Z;", {"rtl", "end.", "package Z"}},  // no contains
+        {"requires\nrtl;\nend.\npackage Z;", {"rtl", "end.", "package Z"}}, // no contains
         {"Requires\nrequires;", {"requires"}},
         {"requires", {}},
     };
@@ -99,7 +99,7 @@ TEST(PackageScanner, ContainsItems)
         {"contains\nX in 'X.pas' {Form1.dfm},", {"X.pas"}},
         {"contains\nX in 'dir.v2\\X',", {"dir.v2\\X.pas"}},
         {"contains\nX in '../src/X.inc';", {"../src/X.pas"}},
-        {"contains\nX in 'dir.v2\\X", {"dir.v2\\X.pas"}},  // no closing apostrophe
+        {"contains\nX in 'dir.v2\\X", {"dir.v2\\X.pas"}}, // no closing apostrophe
         {"contains\nX in '  ',", {}},
         {"contains\nMy.Unit,", {"My.pas"}},
         {"contains\nend;\npackage Z;\n{$R 'x.res'}\nEnd.", {"end.pas", "package Z.pas", "x.pas"}},
@@ -119,7 +119,7 @@ TEST(PackageScanner, ResourceDirectives)
     } const cases[] = {
         {"{$R *.res}", {}},
         {"{$r 'b.res'}", {"b.res"}},
-        {"{$R 'a.dcr'", {}},  // the closing apostrophe is the cut last character
+        {"{$R 'a.dcr'", {}}, // the closing apostrophe is the cut last character
         {"{$R ''}", {""}},
         {"{$RANGECHECKS ON}", {}},
         {"{$R 'a.res'} {$R 'b.res'}", {"a.res"}},
@@ -179,14 +179,15 @@ TEST(PackageSource, FileScanMatchesTheScanOfLoadedLines)
         {"break at the buffer edge", padTo(kBuffer, "\r\n" + body)},
         {"line longer than the buffer", "package Big;\r\ncontains\r\n  X in '" +
                                             std::string(3 * kBuffer, 'p') + ".inc',\r\nend.\r\n"},
-        {"NUL ends the text", "package Big;\r\ncontains\r\nA,\r\nB" + std::string(1, '\0') +
-                                  "C,\r\nend.\r\n"},
+        {"NUL ends the text",
+         "package Big;\r\ncontains\r\nA,\r\nB" + std::string(1, '\0') + "C,\r\nend.\r\n"},
         {"text ends in CR", "package Big;\r\ncontains\r\nA\r"},
         {"empty", ""},
     };
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
-        ("quillan-scan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".dpk");
+        ("quillan-scan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".dpk");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool bom : {false, true}) {

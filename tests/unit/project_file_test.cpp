@@ -13,7 +13,7 @@
 TEST(ProjectFile, FileEntryIsTheFixedTextWithValuesVerbatim)
 {
     const std::string entry = FileEntry("", "", "");
-    EXPECT_EQ(entry.size(), 95u - 6u);  // the text less its three "%s"
+    EXPECT_EQ(entry.size(), 95u - 6u); // the text less its three "%s"
     EXPECT_EQ(FileEntry("a&<\"b.pas", "u", "PascalCompiler"),
               "<FILE FILENAME=\"a&<\"b.pas\" FORMNAME=\"\" UNITNAME=\"u\" "
               "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>");
@@ -74,7 +74,7 @@ std::string WholeProject(const std::string& templateText, const std::string& bas
     return project.Text();
 }
 
-}  // namespace
+} // namespace
 
 TEST(ProjectFile, StreamedProjectEqualsTheWholeText)
 {

@@ -20,7 +20,7 @@ std::vector<std::string> Lines(const TStringList& list)
 
 using V = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST(StringList, SetTextSplitsAtEveryKindOfBreak)
 {
@@ -33,11 +33,11 @@ TEST(StringList, SetTextSplitsAtEveryKindOfBreak)
         {"a\r\n", {"a"}},
         {"a\r\nb", {"a", "b"}},
         {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
+        {"a\n\rb", {"a", "", "b"}}, // LF CR is two breaks
         {"a\r\r\n", {"a", ""}},
         {"\n", {""}},
         {"\n\n", {"", ""}},
-        {std::string("a\nb\0c\nd", 7), {"a", "b"}},  // NUL ends the text
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}}, // NUL ends the text
         {std::string("\0a", 2), {}},
     };
     for (const Case& c : cases) {
@@ -64,9 +64,10 @@ class StringListFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillan-list-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("quillan-list-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -98,7 +99,7 @@ TEST_F(StringListFiles, FailuresCarryTheirMessages)
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("missing.txt"));
     }
-    EXPECT_THROW(list.LoadFromFile(dir_.string()), EFOpenError);  // a directory
+    EXPECT_THROW(list.LoadFromFile(dir_.string()), EFOpenError); // a directory
     try {
         list.SaveToFile(dir_.string());
         FAIL() << "no exception";
@@ -121,10 +122,20 @@ TEST_F(StringListFiles, LoadSplitsLikeSetText)
     // A file already in the saved form is indexed where it was read; every other one
     // goes through SetText. Both must give the same lines.
     const std::string cases[] = {
-        "a\r\nb\r\n",        "a\r\nb",         "a\nb\n",       "a\rb\r",
-        "a\r\nb\rc\r\n",     "a\r\nb\nc\r\n",  "a\n\r\n",      "\r\n",
-        "\r\n\r\n",          "",               "\r",           "a\r\n\r",
-        std::string("a\r\nb\0c\r\n", 8),       std::string("\0\r\n", 3),
+        "a\r\nb\r\n",
+        "a\r\nb",
+        "a\nb\n",
+        "a\rb\r",
+        "a\r\nb\rc\r\n",
+        "a\r\nb\nc\r\n",
+        "a\n\r\n",
+        "\r\n",
+        "\r\n\r\n",
+        "",
+        "\r",
+        "a\r\n\r",
+        std::string("a\r\nb\0c\r\n", 8),
+        std::string("\0\r\n", 3),
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(testing::PrintToString(content));

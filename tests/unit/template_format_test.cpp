@@ -12,7 +12,7 @@ std::string Format(std::string_view text)
     return FormatTemplate(text, kValues, 6, "t.bpt");
 }
 
-}  // namespace
+} // namespace
 
 TEST(TemplateFormat, FillsValuesInOrderWithFlagsWidthAndPrecision)
 {
@@ -28,7 +28,7 @@ TEST(TemplateFormat, FillsValuesInOrderWithFlagsWidthAndPrecision)
         {"[%.2s][%.0s][%.s][%.9s]", "[on][][][four]"},
         {"[%05s][%+s][% s][%#s]", "[  one][two][three][four]"},
         {"[%-+ #07.2s]", "[on     ]"},
-        {"[%2s]", "[one]"},  // the width never cuts
+        {"[%2s]", "[one]"}, // the width never cuts
         {"100%%", "100%"},
     };
     for (const auto& c : cases) {
@@ -44,7 +44,8 @@ TEST(TemplateFormat, EveryOtherSequenceIsRejectedWithItsLine)
         std::string message;
     } const cases[] = {
         {"%d", "Template t.bpt, line 1: only \"%s\" and \"%%\" are supported, not \"%d\""},
-        {"a\r\nb\rc\n%n", "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%n\""},
+        {"a\r\nb\rc\n%n",
+         "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%n\""},
         {"%hs", "Template t.bpt, line 1: length modifiers are not supported in \"%h\""},
         {"%.*s", "Template t.bpt, line 1: a '*' precision is not supported in \"%.*\""},
         {"%", "Template t.bpt, line 1: incomplete conversion \"%\""},
