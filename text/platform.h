@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,5 +45,9 @@ std::FILE* OpenForReading(const std::string& path);
 /// Creates or truncates a file for writing in binary, held without sharing.
 /// Returns nullptr when it cannot be created, or without waiting for a FIFO's reader.
 std::FILE* OpenForWriting(const std::string& path);
+
+/// Asks the system to back a large, huge-page aligned block with huge pages. Only a
+/// hint: where huge pages are off or used up, the block works as it is.
+void AdviseHugePages(void* block, std::size_t bytes);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,16 @@ std::FILE* OpenForWriting(const std::string& path)
     if (!file)
         close(fd);
     return file;
+}
+
+void AdviseHugePages(void* block, std::size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    madvise(block, bytes, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 } // namespace platform

@@ -108,4 +108,9 @@ std::FILE* OpenForWriting(const std::string& path)
     return _fsopen(path.c_str(), "wb", _SH_DENYRW);
 }
 
+void AdviseHugePages(void*, std::size_t)
+{
+    // Large pages on Windows need a privilege users do not have; nothing to ask for.
+}
+
 } // namespace platform
