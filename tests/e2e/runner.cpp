@@ -116,6 +116,17 @@ void Sandbox::MakeDir(const std::string& relative) const
     fs::create_directories(fs::path(work_) / relative);
 }
 
+/// Replaces the forked child with the command; 127 when it cannot be started.
+[[noreturn]] static void Exec(std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 RunResult Sandbox::Run(const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment,
                        const RunLimits& limits) const
@@ -150,12 +161,7 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
         // A pending alarm survives execv, so a hang ends as a signal, not a stuck test.
         if (limits.timeoutSeconds != 0)
             alarm(limits.timeoutSeconds);
-        std::vector<char*> argv;
-        for (std::string& word : command)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        Exec(command);
     }
     const int wstatus = WaitFor(child);
     RunResult result;
@@ -182,12 +188,7 @@ HeldFile::HeldFile(const Sandbox& box, const std::string& mode, const std::strin
         if (none < 0 || chdir(box.Work().c_str()) != 0 || dup2(input[0], STDIN_FILENO) < 0 ||
             dup2(output[1], STDOUT_FILENO) < 0 || dup2(none, STDERR_FILENO) < 0)
             _exit(126);
-        std::vector<char*> argv;
-        for (std::string& word : command)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        Exec(command);
     }
     close(input[0]);
     close(output[1]);
