@@ -2,6 +2,8 @@
 #include "text/line_writer.h"
 #include "text/string_list.h"
 
+#include "temp_dir_test.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,22 +41,12 @@ Op Limit(std::size_t limit)
     return {Op::kLimit, "", limit};
 }
 
-class LineWriterTest : public testing::Test {
+class LineWriterTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("quillan-writer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     /// What the writer puts in a file for the calls.
     std::string Written(const std::vector<Op>& ops) const
     {
-        const std::string path = (dir_ / "out.txt").string();
+        const std::string path = Path("out.txt");
         LineWriter out(path);
         for (const Op& op : ops) {
             switch (op.kind) {
@@ -81,8 +73,6 @@ protected:
         bytes << in.rdbuf();
         return bytes.str();
     }
-
-    std::filesystem::path dir_;
 };
 
 /// What the calls stand for: the bytes joined, a limit cutting what follows it (but not

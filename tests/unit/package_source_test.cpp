@@ -14,20 +14,33 @@ struct Scan {
     V requires_, contains, resources;
 };
 
+V Lines(const TStringList& list)
+{
+    V lines;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        lines.push_back(list.Get(i));
+    return lines;
+}
+
+/// Runs a scan into fresh lists and returns what it found.
+template <class ScanFunction> Scan Collect(ScanFunction scanInto)
+{
+    Scan scan;
+    TStringList requires_, contains, resources;
+    scanInto(scan.name, &requires_, &contains, &resources);
+    scan.requires_ = Lines(requires_);
+    scan.contains = Lines(contains);
+    scan.resources = Lines(resources);
+    return scan;
+}
+
 Scan ScanText(const std::string& text)
 {
     TStringList lines;
     lines.SetText(text);
-    Scan scan;
-    TStringList requires_, contains, resources;
-    ScanPackageLines(lines, scan.name, &requires_, &contains, &resources);
-    for (std::size_t i = 0; i < requires_.Count(); ++i)
-        scan.requires_.push_back(requires_.Get(i));
-    for (std::size_t i = 0; i < contains.Count(); ++i)
-        scan.contains.push_back(contains.Get(i));
-    for (std::size_t i = 0; i < resources.Count(); ++i)
-        scan.resources.push_back(resources.Get(i));
-    return scan;
+    return Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
+        ScanPackageLines(lines, name, r, u, res);
+    });
 }
 
 } // namespace
@@ -195,15 +208,10 @@ TEST(PackageSource, FileScanMatchesTheScanOfLoadedLines)
                 std::ofstream out(path, std::ios::binary);
                 out << (bom ? "\xEF\xBB\xBF" : "") << c.text;
             }
-            Scan fromFile;
-            TStringList requires_, contains, resources;
-            ParsePackageSource(path.string(), fromFile.name, &requires_, &contains, &resources);
-            for (std::size_t i = 0; i < requires_.Count(); ++i)
-                fromFile.requires_.push_back(requires_.Get(i));
-            for (std::size_t i = 0; i < contains.Count(); ++i)
-                fromFile.contains.push_back(contains.Get(i));
-            for (std::size_t i = 0; i < resources.Count(); ++i)
-                fromFile.resources.push_back(resources.Get(i));
+            const Scan fromFile =
+                Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
+                    ParsePackageSource(path.string(), name, r, u, res);
+                });
 
             const Scan loaded = ScanText(c.text);
             EXPECT_EQ(fromFile.name, loaded.name);

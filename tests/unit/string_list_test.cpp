@@ -1,6 +1,8 @@
 #include "text/exceptions.h"
 #include "text/string_list.h"
 
+#include "temp_dir_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,20 +62,7 @@ TEST(StringList, TextEndsEveryLineWithCrLf)
     EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\n");
 }
 
-class StringListFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("quillan-list-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
-};
+using StringListFiles = TempDirTest;
 
 TEST_F(StringListFiles, SaveWritesCrLfAndLoadReadsItBack)
 {
