@@ -1,31 +1,52 @@
 #include "app/convert.h"
 
+#include "app/credits.h"
 #include "output/package_source_file.h"
 #include "output/project_file.h"
 #include "parser/package_source.h"
-#include "text/file_names.h"
-#include "text/platform.h"
+#include "text/string_list.h"
 
-AnsiString ConvertPackage(const AnsiString& SourcePath)
+#include <exception>
+#include <new>
+
+RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
+                      LeadByteTest isLeadByte)
 {
-    const AnsiString TemplatePath = ExtractFilePath(platform::ExecutablePath()) + "defpackage.bpt";
-    return ConvertPackageWithTemplate(SourcePath, TemplatePath);
+    RunNames names;
+    names.SourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
+    names.ProjectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
+    names.SourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
+    names.BaseName = ExtractFileName(WithoutExtension(argument, isLeadByte), isLeadByte);
+    names.TemplatePath = programDirectory + "defpackage.bpt";
+    return names;
 }
 
-AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath, const AnsiString& TemplatePath)
+void ConvertPackage(const RunNames& names)
 {
     // The lists are owned here and released on every way out, by scope.
     TStringList ContainsList;
     TStringList RequiresList;
     TStringList TemplateLines;
     TStringList ResourceList;
-
-    const AnsiString ProjectPath = ChangeFileExt(SourcePath, ".bpk");
-    const AnsiString BaseName = ExtractFileName(ChangeFileExt(ProjectPath, ""));
     AnsiString PackageName;
 
-    ParsePackageSource(SourcePath, PackageName, &RequiresList, &ContainsList, &ResourceList);
-    WriteProjectFile(TemplatePath, ProjectPath, BaseName, PackageName, &ContainsList, &RequiresList,
-                     &ResourceList, &TemplateLines);
-    return WritePackageSourceFile(ProjectPath, &TemplateLines);
+    ParsePackageSource(names.SourcePath, PackageName, &RequiresList, &ContainsList, &ResourceList);
+    WriteProjectFile(names.TemplatePath, names.ProjectPath, names.BaseName, PackageName,
+                     &ContainsList, &RequiresList, &ResourceList, &TemplateLines);
+    WritePackageSourceFile(names.SourceFilePath, SourceCreditLine(), &TemplateLines);
+}
+
+AnsiString FailureMessage(std::exception_ptr failure)
+{
+    if (!failure)
+        return "Out of memory";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
+    } catch (const std::exception& e) {
+        return Printable(e.what());
+    } catch (...) {
+        return "Unknown failure";
+    }
 }

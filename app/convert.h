@@ -1,13 +1,30 @@
 #pragma once
 
 #include "text/ansi_string.h"
-#include "text/string_list.h"
+#include "text/file_names.h"
 
-/// Converts the package source at SourcePath into a project file and a package main
-/// source next to it, using the template beside the program. Returns the path of the
-/// package main source. Every failure leaves as an Exception.
-AnsiString ConvertPackage(const AnsiString& SourcePath);
+#include <exception>
 
-/// The conversion with the template path given: the whole run apart from finding
-/// the program's own directory.
-AnsiString ConvertPackageWithTemplate(const AnsiString& SourcePath, const AnsiString& TemplatePath);
+/// The file names of one conversion, each made once from the argument as typed.
+struct RunNames {
+    AnsiString SourcePath; // the package source: the argument with ".dpk"
+    AnsiString ProjectPath; // beside it, with ".bpk"
+    AnsiString SourceFilePath; // the package main source, with ".cpp"
+    AnsiString BaseName; // the project's name: no folder, no extension
+    AnsiString TemplatePath; // the template in the program's folder
+};
+
+/// The names for the argument, with the template in programDirectory.
+///   "src\MyPack.txt" => src\MyPack.dpk, src\MyPack.bpk, src\MyPack.cpp, MyPack
+RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
+                      LeadByteTest isLeadByte);
+
+/// Converts the package source into a project file and a package main source, using
+/// the template, all named by names. Every failure leaves as an exception.
+void ConvertPackage(const RunNames& names);
+
+/// The text after "Error: " for a failure: the exception's message, "Out of memory"
+/// for an allocation that failed or when there is no exception at all (the runtime
+/// could not even make one), "Unknown failure" for what carries no message. Control
+/// bytes are shown as \xNN, so that a failure is always one line.
+AnsiString FailureMessage(std::exception_ptr failure);

@@ -1,8 +1,5 @@
 #include "output/package_source_file.h"
 
-#include "output/credits.h"
-#include "text/file_names.h"
-
 namespace {
 
 void AppendTwoDigits(AnsiString& out, int value)
@@ -36,12 +33,12 @@ AnsiString GenerationStamp(const platform::LocalTime& time, char separator)
     return stamp;
 }
 
-AnsiString WritePackageSourceFile(const AnsiString& ProjectPath, TStringList* TemplateLines)
+void WritePackageSourceFile(const AnsiString& SourceFilePath, const AnsiString& creditLine,
+                            TStringList* TemplateLines)
 {
     TemplateLines->Clear();
     AddSeparatorLine(TemplateLines);
-    TemplateLines->Add(AnsiString("// ") + kCreditText + ", " + BuildDate() +
-                       ", quillan Version 2.1 for BCB6");
+    TemplateLines->Add("// " + creditLine);
     TemplateLines->Add("// Generated: " +
                        GenerationStamp(platform::Now(), platform::TimeSeparator()));
     AddSeparatorLine(TemplateLines);
@@ -57,8 +54,5 @@ AnsiString WritePackageSourceFile(const AnsiString& ProjectPath, TStringList* Te
     TemplateLines->Add("    return 1;");
     TemplateLines->Add("}");
     AddSeparatorLine(TemplateLines);
-
-    const AnsiString SourceFilePath = ChangeFileExt(ProjectPath, ".cpp");
-    TemplateLines->SaveToFile(SourceFilePath);
-    return SourceFilePath;
+    platform::WriteFile(SourceFilePath, TemplateLines->Text());
 }

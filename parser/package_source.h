@@ -9,6 +9,7 @@
 void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName, TStringList* RequiresList,
                         TStringList* ContainsList, TStringList* ResourceList);
 
-/// The scan of ParsePackageSource over lines already loaded; the outputs are reset first.
+/// The scan of ParsePackageSource over the lines of a package source; the outputs are
+/// reset first.
 void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName, TStringList* RequiresList,
                       TStringList* ContainsList, TStringList* ResourceList);

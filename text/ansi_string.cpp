@@ -1,12 +1,5 @@
 #include "text/ansi_string.h"
 
-#include "text/platform.h"
-
-AnsiString Trim(const AnsiString& s)
-{
-    return AnsiString(TrimView(s));
-}
-
 std::string_view TrimView(std::string_view s)
 {
     std::size_t first = 0;
@@ -18,41 +11,31 @@ std::string_view TrimView(std::string_view s)
     return s.substr(first, last - first);
 }
 
-AnsiString UpperCase(const AnsiString& s)
+bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping upper)
 {
-    AnsiString result(s);
-    for (char& c : result)
-        c = static_cast<char>(platform::UpperChar(static_cast<unsigned char>(c)));
-    return result;
+    if (s.size() != expected.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (upper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(expected[i]))
+            return false;
+    }
+    return true;
 }
 
-std::size_t Pos(const AnsiString& sub, const AnsiString& s)
+AnsiString Printable(std::string_view s)
 {
-    if (sub.empty() || s.empty())
-        return 0;
-    const std::size_t at = s.find(sub);
-    return at == AnsiString::npos ? 0 : at + 1;
-}
-
-AnsiString SubString(const AnsiString& s, long long start, long long count)
-{
-    if (start < 1)
-        start = 1;
-    const auto size = static_cast<long long>(s.size());
-    if (start > size || count <= 0)
-        return AnsiString();
-    return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
-}
-
-void Delete(AnsiString& s, long long position, long long count)
-{
-    const auto size = static_cast<long long>(s.size());
-    if (position < 1 || position > size || count <= 0)
-        return;
-    s.erase(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(count));
-}
-
-bool EndsWithSeparator(const AnsiString& s)
-{
-    return !s.empty() && (s.back() == ',' || s.back() == ';');
+    static const char kHex[] = "0123456789ABCDEF";
+    AnsiString out;
+    out.reserve(s.size());
+    for (const char byte : s) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 32 || c == 127) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += byte;
+        }
+    }
+    return out;
 }

@@ -3,29 +3,21 @@
 #include <string>
 #include <string_view>
 
-/// A byte string in the system code page. Positions in the helpers below count from 1.
+/// A byte string in the system code page.
 using AnsiString = std::string;
 
-/// Removes leading and trailing characters with codes 0 to 32.
-///   "  a b\t" => "a b",  "\x01x\x1f" => "x"
-AnsiString Trim(const AnsiString& s);
+/// The system code page's upper-case mapping of one byte.
+using UpperMapping = unsigned char (*)(unsigned char);
 
-/// Trim without copying: the part of s that Trim keeps.
+/// Removes leading and trailing characters with codes 0 to 32, without copying.
+///   "  a b\t" => "a b",  "\x01x\x1f" => "x"
 std::string_view TrimView(std::string_view s);
 
-/// Upper-cases with the system's ANSI mapping (ASCII letters on POSIX).
-AnsiString UpperCase(const AnsiString& s);
+/// True when s, upper-cased by upper, equals the upper-case text expected.
+///   ("Contains", "CONTAINS") => true,  (".dcr", ".DCR") => true
+bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping upper);
 
-/// 1-based index of the first occurrence of sub in s, or 0; empty sub or s gives 0.
-std::size_t Pos(const AnsiString& sub, const AnsiString& s);
-
-/// At most count characters from start; start < 1 counts as 1, start past the end or
-/// count <= 0 gives "".
-AnsiString SubString(const AnsiString& s, long long start, long long count);
-
-/// Removes count characters from position; a position outside the text or count <= 0
-/// changes nothing, a count past the end stops at the end.
-void Delete(AnsiString& s, long long position, long long count);
-
-/// True when s ends in ',' or ';', the separators of list items and the package line.
-bool EndsWithSeparator(const AnsiString& s);
+/// The text with every control byte (codes 0 to 31 and 127) written as \xNN, so that it
+/// can stand in a one-line message.
+///   "a\nb" => "a\x0Ab"
+AnsiString Printable(std::string_view s);

@@ -4,28 +4,31 @@
 
 #include <string_view>
 
-/// File-name operations. The path delimiters are '\', ':' and '/' on every platform;
-/// a delimiter or dot that is the second byte of a double-byte character counts as
-/// neither.
+/// File-name operations. The path delimiters are '\', ':' and '/' on every platform. In
+/// a double-byte code page a delimiter or dot that is the second byte of a character is
+/// neither; isLeadByte tells the first bytes of the system code page.
 
-/// From the last '.' after the last delimiter to the end, or "".
-///   "dir.v2\pkg" => "",  "a\b.c.pas" => ".pas",  "x." => "."
-AnsiString ExtractFileExt(const AnsiString& path);
+/// Tells whether a byte is the first of a double-byte character.
+using LeadByteTest = bool (*)(unsigned char);
 
-/// The path without its extension, followed by ext.
-///   "pkg" + ".dpk" => "pkg.dpk",  "dir.v2/pkg.txt" + ".dpk" => "dir.v2/pkg.dpk"
-AnsiString ChangeFileExt(const AnsiString& path, const AnsiString& ext);
+/// The path without its extension (from the last '.' after the last delimiter),
+/// followed by ext.
+///   "pkg" + ".dpk" => "pkg.dpk",  "dir.v2\pkg" + ".dpk" => "dir.v2\pkg.dpk"
+///   "my.pkg.dpk" + "" => "my.pkg"
+AnsiString ChangeFileExt(std::string_view path, std::string_view ext, LeadByteTest isLeadByte);
+
+/// The path without its extension, without copying.
+///   "a\b.c.pas" => "a\b.c",  "x." => "x",  "dir.v2\pkg" => "dir.v2\pkg"
+std::string_view WithoutExtension(std::string_view path, LeadByteTest isLeadByte);
+
+/// The extension: from the last '.' after the last delimiter to the end, or "".
+///   "a\b.c.pas" => ".pas",  "dir.v2\pkg" => ""
+std::string_view ExtractFileExt(std::string_view path, LeadByteTest isLeadByte);
 
 /// Everything after the last delimiter.
 ///   "c:\x\Unit1.pas" => "Unit1.pas",  "a:b" => "b"
-AnsiString ExtractFileName(const AnsiString& path);
+std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte);
 
 /// Everything up to and including the last delimiter, or "".
 ///   "/opt/q/quillan" => "/opt/q/",  "pkg.dpk" => ""
-AnsiString ExtractFilePath(const AnsiString& path);
-
-/// ExtractFileName without copying.
-std::string_view FileNameView(std::string_view path);
-
-/// The path without its extension, without copying: ChangeFileExt(path, "").
-std::string_view WithoutExtension(std::string_view path);
+std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The few operating-system services the tool needs. platform_posix.cpp and
@@ -18,14 +17,15 @@ struct LocalTime {
     int second; // 0..59 (60 on a leap second)
 };
 
-/// Full path of the running executable; throws Exception when it cannot be found.
-std::string ExecutablePath();
+/// The folder of the running executable, ending in its delimiter; throws Exception
+/// when it cannot be found.
+std::string ProgramDirectory();
 
 /// The current local date and time.
 LocalTime Now();
 
 /// The user locale's separator between hours and minutes, ':' where it gives none.
-/// Read once, on the first call; main calls it at start.
+/// Read once, on the first call; the tool calls it at start.
 char TimeSeparator();
 
 /// The system's ANSI upper-case mapping of one byte.
@@ -38,16 +38,14 @@ bool IsLeadByte(unsigned char c);
 /// with no wildcard expansion.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-/// Opens a file for reading in binary; others may read it but not write it meanwhile.
-/// Returns nullptr when it cannot be opened or is not a regular file.
-std::FILE* OpenForReading(const std::string& path);
+/// The text of a regular file, which ends at its first NUL byte. Others may read the
+/// file meanwhile but not write it. Throws EFOpenError "Cannot open file <path>", or
+/// EReadError "Stream read error" when a read fails part-way.
+std::string ReadFile(const std::string& path);
 
-/// Creates or truncates a file for writing in binary, held without sharing.
-/// Returns nullptr when it cannot be created, or without waiting for a FIFO's reader.
-std::FILE* OpenForWriting(const std::string& path);
-
-/// Asks the system to back a large, huge-page aligned block with huge pages. Only a
-/// hint: where huge pages are off or used up, the block works as it is.
-void AdviseHugePages(void* block, std::size_t bytes);
+/// Creates or truncates the file and writes bytes to it, holding it unshared. Throws
+/// EFCreateError "Cannot create file <path>", or EWriteError "Stream write error" when
+/// not all of it could be written.
+void WriteFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/platform.h"
+
+#include "text/exceptions.h"
+#include "text/time_separator.h"
+
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+/// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    /// Closes it now; false when that fails (a write may have been lost).
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+char ReadTimeSeparator()
+{
+    // Only LC_TIME of the user's environment is read; the process itself stays in the
+    // C locale, so its own formatting and upper-casing never change with the user.
+    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0))
+        return ':';
+    const char* format = nl_langinfo_l(T_FMT, user);
+    const char separator = format ? TimeSeparatorOfFormat(format) : ':';
+    freelocale(user);
+    return separator;
+}
+
+} // namespace
+
+std::string ProgramDirectory()
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            throw Exception("Cannot find the program's own path");
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            // Only '/' separates folders here: ':' and '\' are ordinary in a POSIX path.
+            const std::string path(buffer.data(), static_cast<std::size_t>(length));
+            return path.substr(0, path.rfind('/') + 1);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+LocalTime Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+            parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+char TimeSeparator()
+{
+    static const char separator = ReadTimeSeparator();
+    return separator;
+}
+
+unsigned char UpperChar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+bool IsLeadByte(unsigned char)
+{
+    return false;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    // Only a regular file is read: a FIFO would block the run until some writer came
+    // and a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself
+    // from waiting on a FIFO; it changes nothing for a regular file.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw EFOpenError("Cannot open file " + path);
+    // The text grows with what is read, never from the file's nominal size, and the
+    // reading stops at the NUL that ends it.
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(file.Get(), chunk, sizeof chunk);
+        if (got < 0)
+            throw EReadError("Stream read error");
+        const std::string_view part(chunk, static_cast<std::size_t>(got));
+        const std::size_t nul = part.find('\0');
+        text.append(part.substr(0, nul));
+        if (got == 0 || nul != std::string_view::npos)
+            return text;
+    }
+}
+
+void WriteFile(const std::string& path, std::string_view bytes)
+{
+    // A FIFO without a reader fails at once instead of blocking the run; once open,
+    // writes wait as usual, so the flag is cleared again.
+    FileDescriptor file(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+    const int flags = file.Get() < 0 ? -1 : fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw EFCreateError("Cannot create file " + path);
+    bool complete = true;
+    for (std::size_t done = 0; complete && done < bytes.size();) {
+        const ssize_t wrote = write(file.Get(), bytes.data() + done, bytes.size() - done);
+        complete = wrote > 0;
+        done += complete ? static_cast<std::size_t>(wrote) : 0;
+    }
+    if (!file.Close() || !complete)
+        throw EWriteError("Stream write error");
+}
+
+} // namespace platform
