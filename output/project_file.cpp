@@ -32,7 +32,10 @@ std::string_view NameOnly(std::string_view path)
 /// trimmed: «Pkg.obj src\A.obj B.obj».
 AnsiString NameList(std::string_view first, const TStringList& names, std::string_view ext)
 {
-    AnsiString list(first);
+    AnsiString list;
+    // Room for every name with its line break in place of the blank, and the extension.
+    list.reserve(first.size() + names.Text().size() + names.Count() * ext.size());
+    list = first;
     for (std::size_t i = 0; i < names.Count(); ++i) {
         list += ' ';
         list += WithoutExtension(names.Get(i), platform::IsLeadByte);
@@ -63,6 +66,13 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
     // The file entries in project order: main source, own resource, units, the
     // resources of the package source, the runtime package, the required packages.
     TStringList entries;
+    // Room for the longest entry each name can give: the fixed text, the container and
+    // the name twice.
+    const std::size_t names = ContainsList->Count() + ResourceList->Count() + RequiresList->Count();
+    entries.Reserve(names + 3, 130 * (names + 3) + 2 * (ContainsList->Text().size() +
+                                                         ResourceList->Text().size() +
+                                                         RequiresList->Text().size() +
+                                                         BaseName.size()));
     entries.Add(FileEntry(MainSource, BaseName, "CCompiler"));
     entries.Add(FileEntry(ResourceFile, ResourceFile, "ResTool"));
     for (std::size_t i = 0; i < ContainsList->Count(); ++i) {

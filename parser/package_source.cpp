@@ -126,6 +126,10 @@ void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName, TString
     ContainsList->Clear();
     ResourceList->Clear();
 
+    // Nearly all of a large package source is its contains section, whose items keep
+    // their length or gain ".pas": room for that spares copying the list as it grows.
+    ContainsList->Reserve(Lines.Count(), Lines.Text().size() + 4 * Lines.Count());
+
     LineCursor lines(Lines);
     std::string_view line;
     while (lines.Next(line)) {

@@ -35,6 +35,12 @@ void TStringList::Clear()
     starts_.clear();
 }
 
+void TStringList::Reserve(std::size_t lines, std::size_t textBytes)
+{
+    starts_.reserve(lines);
+    text_.reserve(textBytes);
+}
+
 void TStringList::SetText(std::string text)
 {
     const std::size_t nul = text.find('\0');

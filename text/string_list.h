@@ -25,6 +25,11 @@ public:
     void Add(std::string_view line);
     void Clear();
 
+    /// Makes room for that many lines and bytes of text (two a line for its CR LF), so
+    /// that a list filled line by line is not copied as it grows. Room that is never
+    /// used is never touched, so a generous guess costs nothing.
+    void Reserve(std::size_t lines, std::size_t textBytes);
+
     /// Every line followed by CR LF; valid until the list changes.
     std::string_view Text() const { return text_; }
 
