@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -9,44 +11,8 @@
 
 namespace {
 
-const char kProductLine[] = "Quillan File Converter Ver 2.1  for Borland C++ Builder 6.0";
-const char kCreditPattern[] =
-    R"(Copyright \(c\) the quillan authors, (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4})";
-
-/// The console lines of a run, for comparing with what a user sees.
-std::string Console(const std::string& output)
-{
-    std::string text;
-    for (char c : output)
-        if (c != '\r') // a Windows console run writes CR LF
-            text += c;
-    return text;
-}
-
-/// Checks the banner and returns what follows it.
-std::string AfterBanner(const RunResult& run)
-{
-    const std::string output = Console(run.output);
-    const std::string head = std::string("\n") + kProductLine + "\n";
-    EXPECT_EQ(output.compare(0, head.size(), head), 0) << output;
-    const std::size_t creditEnd = output.find('\n', head.size());
-    if (creditEnd == std::string::npos) {
-        ADD_FAILURE() << "no credit line in: " << output;
-        return "";
-    }
-    EXPECT_TRUE(std::regex_match(output.substr(head.size(), creditEnd - head.size()),
-                                 std::regex(kCreditPattern)))
-        << output;
-    return output.substr(creditEnd + 1);
-}
-
-const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
-
-/// The template's path in messages: a full path, built from the executable's own.
-std::string TemplatePath(const Sandbox& box)
-{
-    return ReportedPath(box.Bin() + "/defpackage.bpt");
-}
+/// The five single values on one line, then the file list.
+const char kListTemplate[] = "%s|%s|%s|%s|%s\n%s";
 
 TEST(CommandLine, NoArgumentPrintsUsageAndWritesNothing)
 {
@@ -57,24 +23,38 @@ TEST(CommandLine, NoArgumentPrintsUsageAndWritesNothing)
               "Type: Quillan.exe delphiprj.dpk\n\n\nContacts: quillan@example.org\n");
 }
 
+// Rows marked Windows-only are about the Windows build's own splitting of its command
+// line and its paths with '\'; the native run leaves them out.
+
 TEST(CommandLine, MissingSourceIsReportedAsTyped)
 {
     struct Case {
         const char* argument;
         const char* reported;
+        bool windowsOnly;
     } const cases[] = {
-        {"pkg", "pkg.dpk"},
-        {"pkg.txt", "pkg.dpk"},
-        {"dir.v2/pkg", "dir.v2/pkg.dpk"},
-        {"", ".dpk"},
+        {"pkg", "pkg.dpk", false},
+        {"pkg.txt", "pkg.dpk", false},
+        {"dir.v2/pkg", "dir.v2/pkg.dpk", false},
+        {"", ".dpk", false},
+        // Wildcards and quotes are neither expanded nor removed.
+        {"*.dpk", "*.dpk", true},
+        {"?.txt", "?.dpk", true},
+        {"a\"b", "a\"b.dpk", true},
     };
     for (const Case& c : cases) {
+        if (c.windowsOnly && !g_options.windows)
+            continue;
         SCOPED_TRACE(c.argument);
         Sandbox box;
+        box.Write("a.dpk", "package a;\r\n");
+        box.Write("b.dpk", "package b;\r\n");
         const RunResult run = box.Run({c.argument});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(AfterBanner(run),
                   std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
+        EXPECT_FALSE(box.Exists("a.bpk"));
+        EXPECT_FALSE(box.Exists("b.bpk"));
     }
 }
 
@@ -82,55 +62,40 @@ TEST(CommandLine, ArgumentFormsReadTheDpkBesideThem)
 {
     struct Case {
         const char* argument;
-        const char* source;
-        const char* stem; // the files written and reported, without extension
+        const char* file; // where the source lies, without extension, in the host's terms
+        const char* stem; // the files reported, without extension
+        bool windowsOnly;
     } const cases[] = {
-        {"pkg", "pkg.dpk", "pkg"},
-        {"pkg.txt", "pkg.dpk", "pkg"},
-        {"dir.v2/pkg", "dir.v2/pkg.dpk", "dir.v2/pkg"},
+        {"pkg", "pkg", "pkg", false},
+        {"pkg.txt", "pkg", "pkg", false},
+        {"dir.v2/pkg", "dir.v2/pkg", "dir.v2/pkg", false},
+        {"dir.v2\\pkg", "dir.v2/pkg", "dir.v2\\pkg", true},
+        {"src\\MyPack", "src/MyPack", "src\\MyPack", true},
+        {"my pkg", "my pkg", "my pkg", true}, // one argument, quoted on the command line
+        {"sub dir\\a b.txt", "sub dir/a b", "sub dir\\a b", true},
     };
     for (const Case& c : cases) {
+        if (c.windowsOnly && !g_options.windows)
+            continue;
         SCOPED_TRACE(c.argument);
         Sandbox box;
         box.SetTemplate(kMinimalTemplate);
-        box.Write(c.source, "package pkg;\r\n");
+        const std::string file = c.file;
+        box.Write(file + ".dpk", "package pkg;\r\n");
         const RunResult run = box.Run({c.argument, "ignored", "also ignored"});
         EXPECT_EQ(run.status, 0);
         const std::string stem = c.stem;
         EXPECT_EQ(AfterBanner(run),
                   "Wait...\nFiles " + stem + ".bpk && " + stem + ".cpp created.\n");
-        EXPECT_TRUE(box.Exists(stem + ".bpk"));
-        EXPECT_TRUE(box.Exists(stem + ".cpp"));
+        EXPECT_TRUE(box.Exists(file + ".bpk"));
+        EXPECT_TRUE(box.Exists(file + ".cpp"));
     }
-}
-
-TEST(ProjectFile, SixValueTemplateGivesExactBytes)
-{
-    Sandbox box;
-    box.SetTemplate(kMinimalTemplate);
-    box.Write("X.dpk", "package X;\n");
-    ASSERT_EQ(box.Run({"X"}).status, 0);
-    EXPECT_EQ(box.Read("X.bpk"),
-              Crlf({"A=X.bpl", "B=X.obj", "C=X.res", "D=rtl.bpi", "E=X.cpp",
-                    "F=<FILE FILENAME=\"X.cpp\" FORMNAME=\"\" UNITNAME=\"X\" "
-                    "CONTAINERID=\"CCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
-                    "<FILE FILENAME=\"X.res\" FORMNAME=\"\" UNITNAME=\"X.res\" "
-                    "CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
-                    "<FILE FILENAME=\"rtl.bpi\" FORMNAME=\"\" UNITNAME=\"rtl\" "
-                    "CONTAINERID=\"BpiTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
-                    ""}));
-}
-
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }
 
 TEST(ProjectFile, FullPackageListsEveryFileInOrder)
 {
     Sandbox box;
-    box.SetTemplate("%s|%s|%s|%s|%s\n%s");
+    box.SetTemplate(kListTemplate);
     box.Write("Bar.dpk", "\xEF\xBB\xBFpackage Foo;\n"
                          "{$R *.res}\n"
                          "{$R 'Comp.Dcr'}\n"
@@ -162,25 +127,26 @@ TEST(ProjectFile, FullPackageListsEveryFileInOrder)
 TEST(ProjectFile, DottedSourceNameGivesDottedProjectNames)
 {
     Sandbox box;
-    box.SetTemplate("%s %s %s %s %s\n%s");
+    box.SetTemplate(kListTemplate);
     box.Write("my.pkg.dpk", "package my.pkg;\n");
     const RunResult run = box.Run({"my.pkg.dpk"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(AfterBanner(run), "Wait...\nFiles my.pkg.bpk && my.pkg.cpp created.\n");
-    EXPECT_EQ(box.Read("my.pkg.bpk"), Crlf({"my.pkg.bpl my.obj my.pkg.res rtl.bpi my.pkg.cpp",
+    EXPECT_EQ(box.Read("my.pkg.bpk"), Crlf({"my.pkg.bpl|my.obj|my.pkg.res|rtl.bpi|my.pkg.cpp",
                                             Entry("my.pkg.cpp", "my.pkg", "CCompiler"),
                                             Entry("my.pkg.res", "my.pkg.res", "ResTool"),
                                             Entry("rtl.bpi", "rtl", "BpiTool"), ""}));
     EXPECT_TRUE(box.Exists("my.pkg.cpp"));
 }
 
-TEST(ProjectFile, TemplateTextIsCopiedWithNormalisedLineEnds)
+TEST(ProjectFile, TemplateIsFilledAndCopiedWithNormalisedLineEnds)
 {
     struct Case {
         const char* name;
         std::string templateText;
         std::string expected;
     } const cases[] = {
+        {"the six values", kMinimalTemplate, MinimalProject("X.obj")},
         {"no conversion", "a\nb\r\nc\rd", "a\r\nb\r\nc\r\nd\r\n"},
         {"doubled percent", "100%% %s\n", "100% X.bpl\r\n"},
         {"empty", "", ""},
@@ -227,68 +193,35 @@ TEST(ProjectFile, RejectedTemplateWritesNothing)
     }
 }
 
-TEST(Failures, MissingTemplateNamesItsFullPath)
+/// The package main source with its two dates replaced by their formats, as the expected
+/// files hold it: the build date in line 2 by "Mmm dd yyyy" and the generation stamp in
+/// line 3 by "dd-mm-yyyy  hh:nn:ss", whatever time separator the user's locale gives.
+/// Text whose dates are not in these formats is returned unchanged, so that it differs.
+std::string MaskDates(const std::string& text)
 {
-    Sandbox box;
-    box.RemoveTemplate();
-    box.Write("X.dpk", "package X;\n");
-    const RunResult run = box.Run({"X"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot open file " + TemplatePath(box) + "\n");
-    EXPECT_FALSE(box.Exists("X.bpk"));
-    EXPECT_FALSE(box.Exists("X.cpp"));
+    static const std::regex dates(
+        R"(^([^\n]*\n[^\n]*, )[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}(, [^\n]*\n// Generated: ))"
+        R"([0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([[:punct:]])[0-5][0-9]\3[0-6][0-9]\r\n)");
+    return std::regex_replace(text, dates, "$1Mmm dd yyyy$2dd-mm-yyyy  hh:nn:ss\r\n",
+                              std::regex_constants::format_first_only);
 }
 
-TEST(Failures, MissingSourceIsReportedBeforeMissingTemplate)
+/// A file of the example's expected output.
+std::string Expected(const std::string& name)
 {
-    Sandbox box;
-    box.RemoveTemplate();
-    const RunResult run = box.Run({"X"});
-    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot open file X.dpk\n");
-}
-
-TEST(Failures, ProjectFileThatCannotBeCreated)
-{
-    Sandbox box;
-    box.Write("X.dpk", "package X;\n");
-    box.MakeDir("X.bpk");
-    const RunResult run = box.Run({"X"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot create file X.bpk\n");
-    EXPECT_FALSE(box.Exists("X.cpp"));
-}
-
-TEST(Failures, PackageSourceThatCannotBeCreatedLeavesTheProjectFile)
-{
-    Sandbox box;
-    box.SetTemplate(kMinimalTemplate);
-    box.Write("X.dpk", "package X;\n");
-    box.MakeDir("X.cpp");
-    const RunResult run = box.Run({"X"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run), "Wait...\nError: Cannot create file X.cpp\n");
-    EXPECT_EQ(box.Read("X.bpk").substr(0, 9), "A=X.bpl\r\n");
+    return ReadFileBytes(g_options.examples + "/ClockKit/expected/" + name);
 }
 
 TEST(PackageSource, SixteenFixedLinesWithTheGenerationStamp)
 {
+    if (g_options.examples.empty())
+        GTEST_SKIP() << "no --examples folder given";
+    // The package main source names nothing of the package: any package gives the
+    // example's lines.
     Sandbox box;
     box.Write("dir/Pkg.dpk", "package Pkg;\n");
     ASSERT_EQ(box.Run({"dir/Pkg"}).status, 0);
-    const std::string text = box.Read("dir/Pkg.cpp");
-    const std::string separator = "//" + std::string(75, '-');
-    const std::regex expected(
-        separator + "\r\n" +
-        R"(// Copyright \(c\) the quillan authors, [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}, quillan Version 2\.1 for BCB6)" +
-        "\r\n" +
-        R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]:[0-5][0-9]:[0-6][0-9])" +
-        "\r\n" + separator + "\r\n#include <basepch\\.h>\r\n#pragma hdrstop\r\n" + separator +
-        "\r\n#pragma package\\(smart_init\\)\r\n" + separator + "\r\n//  Package Source\\.\r\n" +
-        separator +
-        "\r\nint WINAPI DllEntryPoint\\(HINSTANCE hinst, unsigned long reason, void\\*\\)\r\n"
-        "\\{\r\n    return 1;\r\n\\}\r\n" +
-        separator + "\r\n");
-    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    EXPECT_EQ(MaskDates(box.Read("dir/Pkg.cpp")), Expected("ClockKit.cpp"));
 }
 
 /// Line 3 of the package source written under the given environment.
@@ -323,28 +256,19 @@ TEST(PackageSource, StampUsesTheTimeSeparatorOfTheUserLocale)
         << line;
 }
 
-TEST(DefaultTemplate, ExampleProjectIsWellFormedXmlWithTheSixValues)
+TEST(DefaultTemplate, ExampleGivesTheExpectedFiles)
 {
+    if (g_options.examples.empty())
+        GTEST_SKIP() << "no --examples folder given";
     Sandbox box;
-    const std::string dpk = ReadFileBytes(g_options.examples + "/ClockKit/ClockKit.dpk");
-    box.Write("ClockKit/ClockKit.dpk", dpk);
-    ASSERT_EQ(box.Run({"ClockKit/ClockKit.dpk"}).status, 0);
-    const std::string bpk = box.Read("ClockKit/ClockKit.bpk");
-    for (const char* element :
-         {"<PROJECT value=\"ClockKit.bpl\"/>",
-          "<OBJFILES value=\"ClockKit.obj src\\ClockFace.obj src\\AlarmTimer.obj "
-          "src\\ClockEditor.obj src\\ClockReg.obj\"/>",
-          "<RESFILES value=\"ClockKit.res\"/>",
-          "<PACKAGES value=\"rtl.bpi rtl.bpi vcl.bpi designide.bpi\"/>",
-          "<MAINSOURCE value=\"ClockKit.cpp\"/>",
-          "<FILELIST>\r\n      <FILE FILENAME=\"ClockKit.cpp\""})
-        EXPECT_NE(bpk.find(element), std::string::npos) << element;
-    const std::string list = bpk.substr(bpk.find("<FILELIST>"));
-    EXPECT_NE(list.find(Entry("res\\ClockKit.dcr", "", "DcrTool") + "\r\n" +
-                        Entry("rtl.bpi", "rtl", "BpiTool")),
-              std::string::npos);
-    EXPECT_NE(list.find(Entry("designide.bpi", "designide", "BpiTool") + "\r\n  </FILELIST>"),
-              std::string::npos);
+    box.Write("ClockKit/ClockKit.dpk",
+              ReadFileBytes(g_options.examples + "/ClockKit/ClockKit.dpk"));
+    const RunResult run = box.Run({"ClockKit/ClockKit.dpk"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(AfterBanner(run),
+              "Wait...\nFiles ClockKit/ClockKit.bpk && ClockKit/ClockKit.cpp created.\n");
+    EXPECT_EQ(box.Read("ClockKit/ClockKit.bpk"), Expected("ClockKit.bpk"));
+    EXPECT_EQ(MaskDates(box.Read("ClockKit/ClockKit.cpp")), Expected("ClockKit.cpp"));
 
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
@@ -352,60 +276,8 @@ TEST(DefaultTemplate, ExampleProjectIsWellFormedXmlWithTheSixValues)
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-// What only the Windows build shows: its own splitting of the command line, paths
-// with '\', the Windows user's locale and code page, and files shared with other
-// programs. The native run leaves these out.
-
-TEST(WindowsCommandLine, ArgumentIsTakenAsTyped)
-{
-    struct Case {
-        const char* argument;
-        const char* file; // where the source lies, without extension, in the host's terms
-        const char* stem; // the files reported, without extension
-    } const cases[] = {
-        {"dir.v2\\pkg", "dir.v2/pkg", "dir.v2\\pkg"},
-        {"src\\MyPack", "src/MyPack", "src\\MyPack"},
-        {"my pkg", "my pkg", "my pkg"}, // one argument, quoted on the command line
-        {"sub dir\\a b.txt", "sub dir/a b", "sub dir\\a b"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.argument);
-        Sandbox box;
-        box.SetTemplate(kMinimalTemplate);
-        const std::string file = c.file;
-        box.Write(file + ".dpk", "package pkg;\r\n");
-        const RunResult run = box.Run({c.argument, "second argument"});
-        EXPECT_EQ(run.status, 0);
-        const std::string stem = c.stem;
-        EXPECT_EQ(AfterBanner(run),
-                  "Wait...\nFiles " + stem + ".bpk && " + stem + ".cpp created.\n");
-        EXPECT_TRUE(box.Exists(file + ".bpk"));
-        EXPECT_TRUE(box.Exists(file + ".cpp"));
-    }
-}
-
-TEST(WindowsCommandLine, WildcardsAndQuotesStayLiteral)
-{
-    struct Case {
-        const char* argument;
-        const char* reported;
-    } const cases[] = {
-        {"*.dpk", "*.dpk"},
-        {"?.txt", "?.dpk"},
-        {"a\"b", "a\"b.dpk"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.argument);
-        Sandbox box;
-        box.Write("a.dpk", "package a;\r\n");
-        box.Write("b.dpk", "package b;\r\n");
-        const RunResult run = box.Run({c.argument});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(AfterBanner(run),
-                  std::string("Wait...\nError: Cannot open file ") + c.reported + "\n");
-        EXPECT_FALSE(box.Exists("a.bpk"));
-    }
-}
+// What only the Windows build shows: the Windows user's locale and code page, and files
+// shared with other programs. The native run leaves these out.
 
 TEST(WindowsLocale, GenerationStampUsesTheUserTimeSeparator)
 {
@@ -417,15 +289,9 @@ TEST(WindowsLocale, GenerationStampUsesTheUserTimeSeparator)
         R"(// Generated: [0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([.:])[0-5][0-9]\1[0-6][0-9])");
     std::string separators;
     for (int run = 0; run < 3 && separators.find('.') == std::string::npos; ++run) {
-        Sandbox box;
-        box.Write("Pkg.dpk", "package Pkg;\r\n");
-        ASSERT_EQ(box.Run({"Pkg"}, {{"LC_ALL", "fi_FI.UTF-8"}}).status, 0);
-        const std::string text = box.Read("Pkg.cpp");
-        const std::size_t line3 = text.find("// Generated: ");
-        ASSERT_NE(line3, std::string::npos) << text;
+        const std::string line = GeneratedLine({{"LC_ALL", "fi_FI.UTF-8"}});
         std::smatch match;
-        const std::string line = text.substr(line3, text.find("\r\n", line3) - line3);
-        ASSERT_TRUE(std::regex_match(line, match, stamp)) << text;
+        ASSERT_TRUE(std::regex_match(line, match, stamp)) << line;
         separators += match[1].str();
     }
     EXPECT_NE(separators.find('.'), std::string::npos) << "separators seen: " << separators;
@@ -446,7 +312,7 @@ TEST(WindowsLocale, DoubleByteCodePageKeepsTrailBytesOutOfFileNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         Sandbox box;
-        box.SetTemplate("%s|%s|%s|%s|%s\n%s");
+        box.SetTemplate(kListTemplate);
         box.Write("P.dpk", "package P;\r\ncontains\r\n  U in '" + unit + "';\r\nend.\r\n");
         ASSERT_EQ(box.Run({"P"}, {{"LC_ALL", c.locale}}).status, 0);
         EXPECT_EQ(box.Read("P.bpk"),
@@ -485,8 +351,8 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
         }
         if (!c.error) {
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(AfterBanner(run), "Wait...\nFiles X.bpk && X.cpp created.\n");
-            EXPECT_EQ(box.Read("X.bpk").substr(0, 9), "A=X.bpl\r\n");
+            EXPECT_EQ(AfterBanner(run), kSuccess);
+            EXPECT_EQ(box.Read("X.bpk"), MinimalProject("X.obj"));
             continue;
         }
         std::string error = c.error;

@@ -16,32 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
-const std::string kSuccess = "Wait...\nFiles X.bpk && X.cpp created.\n";
-
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-}
-
-/// The project file of X.dpk made with kMinimalTemplate.
-std::string MinimalProject(const std::string& objectFiles, const std::vector<std::string>& units)
-{
-    std::vector<std::string> lines = {"A=X.bpl",
-                                      "B=" + objectFiles,
-                                      "C=X.res",
-                                      "D=rtl.bpi",
-                                      "E=X.cpp",
-                                      "F=" + Entry("X.cpp", "X", "CCompiler"),
-                                      Entry("X.res", "X.res", "ResTool")};
-    for (const std::string& unit : units)
-        lines.push_back(Entry(unit + ".pas", unit, "PascalCompiler"));
-    lines.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
-    lines.push_back("");
-    return Crlf(lines);
-}
-
 /// A sandbox with X.dpk and a template, which checks after each run that neither has
 /// changed and that the console shows either success or one error line.
 class HostileRun {
@@ -64,16 +38,7 @@ public:
     /// Checks a finished run and returns what it printed after the banner.
     std::string Check(const RunResult& run) const
     {
-        std::string output;
-        for (char c : run.output)
-            if (c != '\r') // a Windows console run writes CR LF
-                output += c;
-        std::size_t at = 0;
-        for (int line = 0; line < 3; ++line) { // an empty line, the product, the credit
-            const std::size_t end = output.find('\n', at);
-            at = end == std::string::npos ? output.size() : end + 1;
-        }
-        const std::string tail = output.substr(at);
+        const std::string tail = AfterBanner(run);
 
         const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
         EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
@@ -97,7 +62,8 @@ private:
     std::string template_;
 };
 
-/// A case that puts something else in place of an input or an output before the run.
+/// A case that removes an input, or puts something else in place of an input or an
+/// output, before the run.
 struct PathCase {
     const char* name;
     void (*prepare)(const Sandbox& box);
@@ -113,7 +79,7 @@ void RunPathCases(const std::vector<PathCase>& cases)
         c.prepare(run.Box());
         EXPECT_EQ(run.Run(), "Wait...\nError: " + c.message(run.Box()) + "\n");
         if (c.projectWritten)
-            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
+            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj"));
         else
             EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.bpk"));
         EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.cpp"));
@@ -125,9 +91,18 @@ void RemoveSource(const Sandbox& box)
     fs::remove(box.Work() + "/X.dpk");
 }
 
-TEST(Hostile, PathsThatAreNotFiles)
+TEST(Hostile, PathsThatAreMissingOrNotFiles)
 {
     RunPathCases({
+        {"template is missing", [](const Sandbox& box) { box.RemoveTemplate(); },
+         [](const Sandbox& box) { return "Cannot open file " + TemplatePath(box); }, false},
+        // The source is looked for first.
+        {"source and template are missing",
+         [](const Sandbox& box) {
+             RemoveSource(box);
+             box.RemoveTemplate();
+         },
+         [](const Sandbox&) { return std::string("Cannot open file X.dpk"); }, false},
         {"source is a directory",
          [](const Sandbox& box) {
              RemoveSource(box);
@@ -139,10 +114,7 @@ TEST(Hostile, PathsThatAreNotFiles)
              box.RemoveTemplate();
              fs::create_directory(box.Bin() + "/defpackage.bpt");
          },
-         [](const Sandbox& box) {
-             return "Cannot open file " + ReportedPath(box.Bin() + "/defpackage.bpt");
-         },
-         false},
+         [](const Sandbox& box) { return "Cannot open file " + TemplatePath(box); }, false},
         {"project file path is a directory", [](const Sandbox& box) { box.MakeDir("X.bpk"); },
          [](const Sandbox&) { return std::string("Cannot create file X.bpk"); }, false},
         {"package main source path is a directory",
@@ -209,9 +181,9 @@ TEST(Hostile, ByteSourcesConvert)
         std::string source;
         std::string project; // "" when only the shape is checked
     } const cases[] = {
-        {"NUL bytes", std::string(1 << 16, '\0'), MinimalProject(".obj", {})},
+        {"NUL bytes", std::string(1 << 16, '\0'), MinimalProject(".obj")},
         {"NUL after the package line", std::string("package X;\n\0contains\nA;\nend.\n", 29),
-         MinimalProject("X.obj", {})},
+         MinimalProject("X.obj")},
         {"invalid UTF-8",
          "package \xC3\x28\xFF;\ncontains\n  \xE2\x82 in '\xF0\x28\x8C\xBC.pas',\n  "
          "\xC0\xAF;\nend.\n",

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -57,6 +58,63 @@ std::string Crlf(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
+}
+
+const char kMinimalTemplate[] = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
+const char kSuccess[] = "Wait...\nFiles X.bpk && X.cpp created.\n";
+
+std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
+{
+    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+}
+
+std::string MinimalProject(const std::string& objectFiles, const std::vector<std::string>& units)
+{
+    std::vector<std::string> lines = {"A=X.bpl",
+                                      "B=" + objectFiles,
+                                      "C=X.res",
+                                      "D=rtl.bpi",
+                                      "E=X.cpp",
+                                      "F=" + Entry("X.cpp", "X", "CCompiler"),
+                                      Entry("X.res", "X.res", "ResTool")};
+    for (const std::string& unit : units)
+        lines.push_back(Entry(unit + ".pas", unit, "PascalCompiler"));
+    lines.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
+    lines.push_back("");
+    return Crlf(lines);
+}
+
+std::string TemplatePath(const Sandbox& box)
+{
+    return ReportedPath(box.Bin() + "/defpackage.bpt");
+}
+
+std::string Console(const std::string& output)
+{
+    std::string text;
+    for (char c : output)
+        if (c != '\r')
+            text += c;
+    return text;
+}
+
+std::string AfterBanner(const RunResult& run)
+{
+    static const char productLine[] = "Quillan File Converter Ver 2.1  for Borland C++ Builder 6.0";
+    static const std::regex credit(
+        R"(Copyright \(c\) the quillan authors, (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4})");
+    const std::string output = Console(run.output);
+    const std::string head = std::string("\n") + productLine + "\n";
+    EXPECT_EQ(output.compare(0, head.size(), head), 0) << output;
+    const std::size_t creditEnd = output.find('\n', head.size());
+    if (creditEnd == std::string::npos) {
+        ADD_FAILURE() << "no credit line in: " << output;
+        return "";
+    }
+    EXPECT_TRUE(std::regex_match(output.substr(head.size(), creditEnd - head.size()), credit))
+        << output;
+    return output.substr(creditEnd + 1);
 }
 
 Sandbox::Sandbox()

@@ -88,6 +88,31 @@ std::string ReportedPath(const std::string& path);
 /// Joins lines, each followed by CR LF.
 std::string Crlf(const std::vector<std::string>& lines);
 
+/// A template that asks for each of the six values once, one to a line.
+extern const char kMinimalTemplate[];
+
+/// What a successful run on X.dpk prints after the banner.
+extern const char kSuccess[];
+
+/// One FILE element of a project file's file list, as the tool writes it.
+std::string Entry(const std::string& file, const std::string& unit, const std::string& container);
+
+/// The project file of X.dpk made with kMinimalTemplate: the object files as the second
+/// value and a PascalCompiler entry for each unit, named as its own .pas file.
+std::string MinimalProject(const std::string& objectFiles,
+                           const std::vector<std::string>& units = {});
+
+/// The sandbox's template as the tool names it in messages: a full path, built from the
+/// executable's own.
+std::string TemplatePath(const Sandbox& box);
+
+/// The console output of a run as a user reads it: a Windows console run writes CR LF.
+std::string Console(const std::string& output);
+
+/// Checks the three banner lines of a run (an empty line, the product, the credit) and
+/// returns what the run printed after them.
+std::string AfterBanner(const RunResult& run);
+
 /// Reads a whole file as bytes; throws std::runtime_error when it cannot.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
