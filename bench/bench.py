@@ -201,7 +201,7 @@ def main():
     if 1000000 in by_units:
         verdicts.append(("speed: 1M conversion / I/O floor", by_units[1000000]["ratio"], 2.0))
         verdicts.append(("memory: 1M peak RSS / (input + output)", by_units[1000000]["mem"], 2.0))
-    verdicts.append(("start-up: tiny package / cat", tiny / cat_time, 2.0))
+    verdicts.append(("start-up: tiny package / cat", tiny / cat_time, 1.2))
     for name, value, limit in verdicts:
         print(f"{name:<42} {value:5.2f} (target <= {limit}) {'met' if value <= limit else 'NOT met'}")
 
