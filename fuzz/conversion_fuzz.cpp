@@ -1,6 +1,7 @@
 // The whole conversion from source bytes and template bytes to the two output files. The
 // input is the package source, then "\0TEMPLATE\0" and the template; without that mark a
-// six-line template is used. The files live in a private folder on a memory file system.
+// six-line template is used. The files live in a private folder on a memory file system,
+// with one program folder for each of the two templates below.
 //
 // Each input is converted twice: once with a probe template that puts every value on
 // lines of its own, to check the values against the parse, and once with the fuzzed
@@ -10,7 +11,9 @@
 #include "model.h"
 
 #include "app/convert.h"
+#include "app/credits.h"
 #include "parser/package_source.h"
+#include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 
@@ -20,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -71,9 +75,16 @@ void RemoveOutputs()
 
 void RemoveFolder()
 {
-    for (const char* name : {"P.dpk", "P.bpk", "P.cpp", "t.bpt", "probe.bpt"})
+    for (const char* name : {"P.dpk", "P.bpk", "P.cpp", "probe/defpackage.bpt", "probe",
+                             "fuzzed/defpackage.bpt", "fuzzed"})
         std::remove(Path(name).c_str());
     rmdir(g_folder.c_str());
+}
+
+/// Converts P.dpk with the template in the program folder programFolder.
+void Convert(const char* programFolder)
+{
+    ConvertPackage(MakeRunNames(Path("P"), Path(programFolder) + "/", platform::IsLeadByte));
 }
 
 std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
@@ -82,17 +93,25 @@ std::string Entry(const std::string& file, const std::string& unit, const std::s
            "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }
 
-std::string NameOnly(const std::string& path)
+std::string ChangeExt(std::string_view path, const char* ext)
 {
-    return ChangeFileExt(ExtractFileName(path), "");
+    return ChangeFileExt(path, ext, platform::IsLeadByte);
+}
+
+std::string NameOnly(std::string_view path)
+{
+    return ChangeExt(ExtractFileName(path, platform::IsLeadByte), "");
 }
 
 /// The package main source: sixteen lines, the same for every package.
 void CheckPackageSourceFile()
 {
-    const std::vector<std::string> lines = model::SplitLines(ReadBytes(Path("P.cpp")));
-    Require(lines.size() == 16 && lines[0] == "//" + std::string(75, '-') && lines[14] == "}",
-            "package main source is not the fixed text", ReadBytes(Path("P.cpp")));
+    const std::string text = ReadBytes(Path("P.cpp"));
+    const std::vector<std::string> lines = model::SplitLines(text);
+    Require(text == model::JoinLines(lines) && lines.size() == 16 &&
+                lines[0] == "//" + std::string(75, '-') && lines[1] == "// " + SourceCreditLine() &&
+                lines[14] == "}",
+            "package main source is not the fixed text", text);
 }
 
 /// Converts with the probe template and returns the six values, checked against the
@@ -104,33 +123,41 @@ std::vector<std::string> ProbeValues(const std::string& source)
     ParsePackageSource(Path("P.dpk"), name, &requires_, &contains, &resources);
 
     RemoveOutputs();
-    ConvertPackageWithTemplate(Path("P.dpk"), Path("probe.bpt"));
+    Convert("probe");
     const std::string project = ReadBytes(Path("P.bpk"));
     const std::vector<std::string> lines = model::SplitLines(project);
     CheckPackageSourceFile();
 
-    std::string objects = ChangeFileExt(name, ".obj") + " ";
+    std::string objects = ChangeExt(name, ".obj") + " ";
     for (std::size_t i = 0; i < contains.Count(); ++i)
-        objects += ChangeFileExt(contains.Get(i), ".obj") + " ";
+        objects += ChangeExt(contains.Get(i), ".obj") + " ";
     std::string imports = "rtl.bpi ";
     for (std::size_t i = 0; i < requires_.Count(); ++i)
-        imports += ChangeFileExt(requires_.Get(i), ".bpi") + " ";
+        imports += ChangeExt(requires_.Get(i), ".bpi") + " ";
 
     std::vector<std::string> entries = {Entry("P.cpp", "P", "CCompiler"),
                                         Entry("P.res", "P.res", "ResTool")};
-    for (std::size_t i = 0; i < contains.Count(); ++i)
-        entries.push_back(Entry(contains.Get(i), NameOnly(contains.Get(i)), "PascalCompiler"));
+    for (std::size_t i = 0; i < contains.Count(); ++i) {
+        const std::string unit(contains.Get(i));
+        entries.push_back(Entry(unit, NameOnly(unit), "PascalCompiler"));
+    }
     for (std::size_t i = 0; i < resources.Count(); ++i) {
-        const std::string& r = resources.Get(i);
-        if (UpperCase(ExtractFileExt(r)) == ".DCR")
+        const std::string r(resources.Get(i));
+        std::string ext(ExtractFileExt(r, platform::IsLeadByte));
+        for (char& c : ext)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (ext == ".DCR")
             entries.push_back(Entry(r, "", "DcrTool"));
         else
-            entries.push_back(Entry(r, ExtractFileName(r), "ResTool"));
+            entries.push_back(
+                Entry(r, std::string(ExtractFileName(r, platform::IsLeadByte)), "ResTool"));
     }
     entries.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
-    for (std::size_t i = 0; i < requires_.Count(); ++i)
-        entries.push_back(Entry(ChangeFileExt(ExtractFileName(requires_.Get(i)), ".bpi"),
-                                NameOnly(requires_.Get(i)), "BpiTool"));
+    for (std::size_t i = 0; i < requires_.Count(); ++i) {
+        const std::string required(requires_.Get(i));
+        entries.push_back(Entry(ChangeExt(ExtractFileName(required, platform::IsLeadByte), ".bpi"),
+                                NameOnly(required), "BpiTool"));
+    }
 
     // The probe's last "%s" is followed by the break the line list adds, and the entries
     // end in one of their own: the project file ends in an empty line.
@@ -138,8 +165,8 @@ std::vector<std::string> ProbeValues(const std::string& source)
             "wrong number of project lines", source);
     Require(lines[0] == "P.bpl" && lines[2] == "P.res" && lines[4] == "P.cpp",
             "names made from the source's name", project);
-    Require(lines[1] == Trim(objects), "object files differ from the parse", lines[1]);
-    Require(lines[3] == Trim(imports), "package imports differ from the parse", lines[3]);
+    Require(lines[1] == TrimView(objects), "object files differ from the parse", lines[1]);
+    Require(lines[3] == TrimView(imports), "package imports differ from the parse", lines[3]);
     const std::string fixedHead = "<FILE FILENAME=\"";
     const std::string fixedTail = "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -170,7 +197,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     g_folder = pattern;
     std::atexit(RemoveFolder);
-    WriteBytes(Path("probe.bpt"), "%s\n%s\n%s\n%s\n%s\n%s");
+    for (const char* folder : {"probe", "fuzzed"}) {
+        if (mkdir(Path(folder).c_str(), 0700) != 0) {
+            std::perror("mkdir");
+            std::exit(1);
+        }
+    }
+    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s");
     return 0;
 }
 
@@ -184,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          ? "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n"
                                          : input.substr(at + mark.size());
 
-    // The formatter sees the template after the line list has read it.
+    // The formatter sees the template after the line list has read it: the text up to
+    // its first NUL, every line ending in CR LF.
     std::vector<model::Piece> pieces;
     const bool accepted = model::ParseTemplate(model::Normalise(templateText), 6, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
@@ -193,14 +227,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     WriteBytes(Path("P.dpk"), source);
-    WriteBytes(Path("t.bpt"), templateText);
+    WriteBytes(Path("fuzzed/defpackage.bpt"), templateText);
     const std::vector<std::string> values = ProbeValues(source);
 
     RemoveOutputs();
     try {
-        const std::string written = ConvertPackageWithTemplate(Path("P.dpk"), Path("t.bpt"));
+        Convert("fuzzed");
         Require(accepted, "accepted a template the model rejects", templateText);
-        Require(written == Path("P.cpp"), "wrong package main source path", written);
         Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values)),
                 "project file differs from the model", templateText);
         CheckPackageSourceFile();
@@ -209,7 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
                 "a rejected template still wrote a file", e.what());
     }
-    Require(ReadBytes(Path("P.dpk")) == source && ReadBytes(Path("t.bpt")) == templateText,
+    Require(ReadBytes(Path("P.dpk")) == source &&
+                ReadBytes(Path("fuzzed/defpackage.bpt")) == templateText,
             "the conversion changed its inputs", source);
     return 0;
 }

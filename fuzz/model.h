@@ -60,12 +60,13 @@ struct Piece {
     long long precision = -1; // -1 when there is none
 };
 
-/// Splits a template into pieces. False when the formatter must reject it: any '%'
-/// that neither "%%" nor a "%s" with flags "-+ #0", width and precision digits starts,
-/// a width or precision beyond INT_MAX, or more "%s" than values. After a rejection,
-/// pieces holds what came before the rejected sequence.
+/// Splits a template, the text of a line list, into pieces. False when the formatter
+/// must reject it: any '%' that neither "%%" nor a "%s" with flags "-+ #0", width and
+/// precision digits starts, a width or precision beyond INT_MAX, or more "%s" than
+/// values. After a rejection, pieces holds what came before the rejected sequence and
+/// rejectedAt (when given) the offset of its '%'.
 inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
-                          std::vector<Piece>& pieces)
+                          std::vector<Piece>& pieces, std::size_t* rejectedAt = nullptr)
 {
     const std::string flags = "-+ #0";
     pieces.clear();
@@ -111,8 +112,11 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
                 }
             }
         }
-        if (tooLarge || j == text.size() || text[j] != 's' || ++values > valueCount)
+        if (tooLarge || j == text.size() || text[j] != 's' || ++values > valueCount) {
+            if (rejectedAt)
+                *rejectedAt = i;
             return false;
+        }
         pieces.push_back(literal);
         literal = Piece();
         pieces.push_back(value);

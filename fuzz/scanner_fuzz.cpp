@@ -1,5 +1,6 @@
 // The package source scanner on arbitrary bytes: the line list must split them as the
-// model does, and every scanned value must have the shape the project file relies on.
+// model does, also when it is given its own text again, and every scanned value must have
+// the shape the project file relies on.
 
 #include "model.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> Items(const TStringList& list)
 {
     std::vector<std::string> items;
     for (std::size_t i = 0; i < list.Count(); ++i)
-        items.push_back(list.Get(i));
+        items.emplace_back(list.Get(i));
     return items;
 }
 
@@ -52,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = model::SplitLines(text);
     Require(Items(lines) == expected, "lines differ from the model", text);
     Require(lines.Text() == model::JoinLines(expected), "text differs from the model", text);
+    // The list's own text is already in the saved form and is taken over as it is.
+    TStringList again;
+    again.SetText(std::string(lines.Text()));
+    Require(Items(again) == expected && again.Text() == lines.Text(),
+            "the list's own text splits differently", text);
 
     AnsiString name = "stale";
     TStringList requires_, contains, resources;
@@ -60,25 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resources.Add("stale");
     ScanPackageLines(lines, name, &requires_, &contains, &resources);
 
-    Require(name == Trim(name) && !HasBreak(name), "package name not trimmed", name);
+    Require(name == TrimView(name) && !HasBreak(name), "package name not trimmed", name);
     Require(requires_.Count() + contains.Count() + resources.Count() <= lines.Count(),
             "more items than lines", text);
     for (const std::string& item : Items(requires_))
-        Require(!item.empty() && item == Trim(item) && !HasBreak(item),
+        Require(!item.empty() && item == TrimView(item) && !HasBreak(item),
                 "requires item empty or not trimmed", item);
     for (const std::string& item : Items(contains))
         Require(EndsWith(item, ".pas") && static_cast<unsigned char>(item[0]) > ' ' &&
                     !HasBreak(item),
                 "contains item not a unit path", item);
     for (const std::string& item : Items(resources))
-        Require(item == Trim(item) && item.find('\'') == std::string::npos && !HasBreak(item),
+        Require(item == TrimView(item) && item.find('\'') == std::string::npos && !HasBreak(item),
                 "resource name not trimmed or quoted", item);
 
     // A second scan into the filled outputs starts afresh and gives the same result.
-    AnsiString again;
+    AnsiString name2 = "stale";
     TStringList requires2 = requires_, contains2 = contains, resources2 = resources;
-    ScanPackageLines(lines, again, &requires2, &contains2, &resources2);
-    Require(again == name && Items(requires2) == Items(requires_) &&
+    ScanPackageLines(lines, name2, &requires2, &contains2, &resources2);
+    Require(name2 == name && Items(requires2) == Items(requires_) &&
                 Items(contains2) == Items(contains) && Items(resources2) == Items(resources),
             "a second scan differs", text);
     return 0;

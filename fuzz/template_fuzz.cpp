@@ -1,15 +1,18 @@
 // The template formatter on an arbitrary template and values. The input is the template,
-// then each value after a NUL byte (at most six). The formatter must either reject the
-// template with one line naming it, exactly when the model rejects it, or give the
-// model's text: its literal text plus every value cut to its precision and padded to its
-// width.
+// then each value after a NUL byte (at most six). The template is first read into a line
+// list, as the tool reads it, and the formatter gets the list's text. It must either
+// reject the template with one line naming it and the line of the first sequence the
+// model rejects, exactly when the model rejects it, or give the model's text: its
+// literal text plus every value cut to its precision and padded to its width.
 
 #include "model.h"
 
+#include "output/template_format.h"
 #include "text/exceptions.h"
-#include "text/template_format.h"
+#include "text/string_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +30,6 @@ void Require(bool condition, const char* what, const std::string& detail)
     std::abort();
 }
 
-/// Breaks the template can hold, counted as the line list counts them.
-std::size_t LineCount(const std::string& text)
-{
-    std::size_t lines = 1;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n')))
-            ++lines;
-    return lines;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,12 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         start = nul + 1;
     }
-    const std::string text = parts[0];
     const std::vector<std::string> values(parts.begin() + 1, parts.end());
-    std::vector<std::string_view> views(values.begin(), values.end());
+    const std::vector<std::string_view> views(values.begin(), values.end());
+
+    // Every line of the formatter's text ends in CR LF, as the line list gives it.
+    TStringList lines;
+    lines.SetText(parts[0]);
+    const std::string text(lines.Text());
+    Require(text == model::Normalise(parts[0]), "line list text differs from the model", parts[0]);
 
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(text, values.size(), pieces);
+    std::size_t rejectedAt = 0;
+    const bool accepted = model::ParseTemplate(text, values.size(), pieces, &rejectedAt);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string name = "t.bpt";
     try {
-        const std::string out = FormatTemplate(text, views.data(), views.size(), name);
+        const std::string out = FormatTemplate(text, views, name);
         Require(accepted, "accepted a template the model rejects", text);
 
         std::size_t length = 0;
@@ -89,9 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 message);
         Require(message.find_first_of("\r\n") == std::string::npos, "message is not one line",
                 message);
-        const std::size_t line = std::strtoul(message.c_str() + head.size(), nullptr, 10);
-        Require(line >= 1 && line <= LineCount(text), "message names a line that is not there",
-                message);
+        const std::string line = std::to_string(
+            1 +
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(rejectedAt), '\n'));
+        Require(message.compare(head.size(), line.size() + 2, line + ": ") == 0 &&
+                    message.find(" \"%", head.size()) != std::string::npos && message.back() == '"',
+                "message does not name the line and the sequence", message);
     }
     return 0;
 }

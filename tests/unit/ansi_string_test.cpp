@@ -1,50 +1,60 @@
+#include "platform/platform.h"
 #include "text/ansi_string.h"
 
 #include <gtest/gtest.h>
 
-TEST(AnsiString, TrimRemovesEveryControlCodeAndBlank)
+TEST(AnsiString, TrimViewRemovesEveryControlCodeAndBlank)
 {
-    EXPECT_EQ(Trim("  a b\t"), "a b");
-    EXPECT_EQ(Trim(std::string("\0\x01x\x1f ", 5)), "x");
-    EXPECT_EQ(Trim("\x7f"
-                   "a\xa0"),
-              "\x7f"
-              "a\xa0"); // 127 and 160 are not trimmed
-    EXPECT_EQ(Trim(" \r\n\t"), "");
-    EXPECT_EQ(Trim(""), "");
-}
-
-TEST(AnsiString, UpperCaseMapsAsciiLettersOnly)
-{
-    EXPECT_EQ(UpperCase("requires $r x1"), "REQUIRES $R X1");
-}
-
-TEST(AnsiString, OneBasedHelpersAtTheirBoundaries)
-{
-    EXPECT_EQ(Pos("b", "abcb"), 2u);
-    EXPECT_EQ(Pos("B", "abc"), 0u);
-    EXPECT_EQ(Pos("", "abc"), 0u);
-    EXPECT_EQ(Pos("a", ""), 0u);
-
-    struct SubCase {
-        long long start, count;
-        const char* expected;
-    } const subs[] = {{1, 2, "ab"}, {0, 2, "ab"}, {-5, 1, "a"}, {3, 9, "c"},
-                      {4, 1, ""},   {2, 0, ""},   {2, -1, ""}};
-    for (const SubCase& c : subs) {
-        SCOPED_TRACE(testing::Message() << c.start << "," << c.count);
-        EXPECT_EQ(SubString("abc", c.start, c.count), c.expected);
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    } const cases[] = {
+        {"  a b\t", "a b"},
+        {std::string("\0\x01x\x1f ", 5), "x"},
+        {"\x7f"
+         "a\xa0",
+         "\x7f"
+         "a\xa0"}, // 127 and 160 are not trimmed
+        {" \r\n\t", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(TrimView(c.text), c.trimmed);
     }
+}
 
-    struct DeleteCase {
-        long long position, count;
-        const char* expected;
-    } const deletes[] = {{1, 1, "bc"},  {3, 1, "ab"},  {2, 99, "a"},  {0, 1, "abc"},
-                         {4, 1, "abc"}, {1, 0, "abc"}, {1, -2, "abc"}};
-    for (const DeleteCase& c : deletes) {
-        SCOPED_TRACE(testing::Message() << c.position << "," << c.count);
-        AnsiString s = "abc";
-        Delete(s, c.position, c.count);
-        EXPECT_EQ(s, c.expected);
+TEST(AnsiString, EqualsUpperCaseComparesWithTheGivenMapping)
+{
+    EXPECT_TRUE(EqualsUpperCase("Contains", "CONTAINS", platform::UpperChar));
+    EXPECT_TRUE(EqualsUpperCase(".dCr", ".DCR", platform::UpperChar));
+    EXPECT_TRUE(EqualsUpperCase("", "", platform::UpperChar));
+    EXPECT_FALSE(EqualsUpperCase("contain", "CONTAINS", platform::UpperChar));
+    EXPECT_FALSE(EqualsUpperCase("containss", "CONTAINS", platform::UpperChar));
+    EXPECT_FALSE(EqualsUpperCase("end;", "END.", platform::UpperChar));
+
+    // The mapping decides, not a built-in ASCII rule.
+    const UpperMapping latin1 = [](unsigned char c) -> unsigned char {
+        return c == 0xE9 ? static_cast<unsigned char>(0xC9) : platform::UpperChar(c);
+    };
+    EXPECT_TRUE(EqualsUpperCase("caf\xE9", "CAF\xC9", latin1));
+    EXPECT_FALSE(EqualsUpperCase("caf\xE9", "CAF\xC9", platform::UpperChar));
+}
+
+TEST(AnsiString, PrintableShowsControlBytesAsHex)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    } const cases[] = {
+        {"a\nb", "a\\x0Ab"},
+        {"\r\n", "\\x0D\\x0A"},
+        {std::string("\0\x1f\x7f", 3), "\\x00\\x1F\\x7F"},
+        {"plain \\x41 ~\x80\xff", "plain \\x41 ~\x80\xff"}, // 128 and up stay as they are
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(Printable(c.text), c.shown);
     }
 }

@@ -1,21 +1,12 @@
-#include "text/command_line.h"
+#include "platform/command_line.h"
+
+#include "code_pages_test.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using V = std::vector<std::string>;
-
-bool NoLeadBytes(unsigned char)
-{
-    return false;
-}
-
-/// The lead bytes of code page 932.
-bool ShiftJisLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 TEST(CommandLine, SplitsByTheRuntimeRules)
 {

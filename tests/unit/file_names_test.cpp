@@ -1,5 +1,7 @@
 #include "text/file_names.h"
 
+#include "code_pages_test.h"
+
 #include <gtest/gtest.h>
 
 TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
@@ -7,37 +9,88 @@ TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
     struct Case {
         const char* path;
         const char* ext;
+        const char* stem; // WithoutExtension
         const char* name;
         const char* dir;
     } const cases[] = {
-        {"pkg", "", "pkg", ""},
-        {"pkg.txt", ".txt", "pkg.txt", ""},
-        {"a.b.c", ".c", "a.b.c", ""},
-        {"x.", ".", "x.", ""},
-        {".dpk", ".dpk", ".dpk", ""},
-        {"dir.v2\\pkg", "", "pkg", "dir.v2\\"},
-        {"dir.v2/pkg", "", "pkg", "dir.v2/"},
-        {"c:pkg.dpk", ".dpk", "pkg.dpk", "c:"},
-        {"c:\\x.y\\Unit1.pas", ".pas", "Unit1.pas", "c:\\x.y\\"},
-        {"/opt/q/quillan", "", "quillan", "/opt/q/"},
-        {"a/b\\", "", "", "a/b\\"},
-        {"", "", "", ""},
+        {"pkg", "", "pkg", "pkg", ""},
+        {"pkg.txt", ".txt", "pkg", "pkg.txt", ""},
+        {"a.b.c", ".c", "a.b", "a.b.c", ""},
+        {"x.", ".", "x", "x.", ""},
+        {".dpk", ".dpk", "", ".dpk", ""},
+        {"dir.v2\\pkg", "", "dir.v2\\pkg", "pkg", "dir.v2\\"},
+        {"dir.v2/pkg", "", "dir.v2/pkg", "pkg", "dir.v2/"},
+        {"dir.v2:pkg", "", "dir.v2:pkg", "pkg", "dir.v2:"},
+        {"c:pkg.dpk", ".dpk", "c:pkg", "pkg.dpk", "c:"},
+        {"c:\\x.y\\Unit1.pas", ".pas", "c:\\x.y\\Unit1", "Unit1.pas", "c:\\x.y\\"},
+        {"/opt/q/quillan", "", "/opt/q/quillan", "quillan", "/opt/q/"},
+        {"a/b\\", "", "a/b\\", "", "a/b\\"},
+        {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ExtractFileExt(c.path), c.ext);
-        EXPECT_EQ(ExtractFileName(c.path), c.name);
-        EXPECT_EQ(ExtractFilePath(c.path), c.dir);
+        EXPECT_EQ(ExtractFileExt(c.path, NoLeadBytes), c.ext);
+        EXPECT_EQ(WithoutExtension(c.path, NoLeadBytes), c.stem);
+        EXPECT_EQ(ExtractFileName(c.path, NoLeadBytes), c.name);
+        EXPECT_EQ(ExtractFilePath(c.path, NoLeadBytes), c.dir);
     }
 }
 
 TEST(FileNames, ChangeFileExtReplacesOnlyTheLastExtension)
 {
-    EXPECT_EQ(ChangeFileExt("pkg", ".dpk"), "pkg.dpk");
-    EXPECT_EQ(ChangeFileExt("pkg.txt", ".dpk"), "pkg.dpk");
-    EXPECT_EQ(ChangeFileExt("my.pkg.dpk", ".bpk"), "my.pkg.bpk");
-    EXPECT_EQ(ChangeFileExt("dir.v2\\pkg", ".dpk"), "dir.v2\\pkg.dpk");
-    EXPECT_EQ(ChangeFileExt("dir.v2/pkg", ""), "dir.v2/pkg");
-    EXPECT_EQ(ChangeFileExt("Unit1.pas'", ".pas"), "Unit1.pas");
-    EXPECT_EQ(ChangeFileExt("", ".dpk"), ".dpk");
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* changed;
+    } const cases[] = {
+        {"pkg", ".dpk", "pkg.dpk"},
+        {"pkg.txt", ".dpk", "pkg.dpk"},
+        {"my.pkg.dpk", ".bpk", "my.pkg.bpk"},
+        {"my.pkg.dpk", "", "my.pkg"},
+        {"dir.v2\\pkg", ".dpk", "dir.v2\\pkg.dpk"},
+        {"dir.v2/pkg", "", "dir.v2/pkg"},
+        {"Unit1.pas'", ".pas", "Unit1.pas"},
+        {"", ".dpk", ".dpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ChangeFileExt(c.path, c.ext, NoLeadBytes), c.changed);
+    }
+}
+
+TEST(FileNames, SecondByteOfADoubleByteCharacterIsNoDelimiterOrDot)
+{
+    // In code page 932, 0x95 0x5C is one character ending in '\', 0x81 0x2E one ending
+    // in '.', and 0x81 0x3A one ending in ':'. A single-byte code page reads the same
+    // bytes as a lead byte and a delimiter or dot.
+    struct Case {
+        std::string path;
+        bool doubleByte;
+        std::string ext, stem, name, dir;
+    } const cases[] = {
+        {"x.\x95\\", true, ".\x95\\", "x", "x.\x95\\", ""},
+        {"x.\x95\\", false, "", "x.\x95\\", "", "x.\x95\\"},
+        {"d\x95\\pkg.dpk", true, ".dpk", "d\x95\\pkg", "d\x95\\pkg.dpk", ""},
+        {"d\x95\\pkg.dpk", false, ".dpk", "d\x95\\pkg", "pkg.dpk", "d\x95\\"},
+        {"a\\b.c\x81.d", true, ".c\x81.d", "a\\b", "b.c\x81.d", "a\\"},
+        {"a\\b.c\x81.d", false, ".d", "a\\b.c\x81", "b.c\x81.d", "a\\"},
+        {"x.y\x81:z", true, ".y\x81:z", "x", "x.y\x81:z", ""},
+        {"x.y\x81:z", false, "", "x.y\x81:z", "z", "x.y\x81:"},
+        // A lead byte pairs with whatever follows it, also another lead byte, and the
+        // byte after the pair is read again.
+        {"\x95\x95\\a", true, "", "\x95\x95\\a", "a", "\x95\x95\\"},
+        {"a.\x95", true, ".\x95", "a", "a.\x95", ""}, // a lead byte at the very end
+        {"\xE0\\\xFC/.x", true, ".x", "\xE0\\\xFC/", "\xE0\\\xFC/.x", ""},
+        {"\x80\\\xA0\\\xFD\\x", true, "", "\x80\\\xA0\\\xFD\\x", "x", "\x80\\\xA0\\\xFD\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path) + (c.doubleByte ? " 932" : " single"));
+        const LeadByteTest isLeadByte = c.doubleByte ? ShiftJisLeadByte : NoLeadBytes;
+        EXPECT_EQ(ExtractFileExt(c.path, isLeadByte), c.ext);
+        EXPECT_EQ(WithoutExtension(c.path, isLeadByte), c.stem);
+        EXPECT_EQ(ExtractFileName(c.path, isLeadByte), c.name);
+        EXPECT_EQ(ExtractFilePath(c.path, isLeadByte), c.dir);
+    }
+    EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", ShiftJisLeadByte), "x.dpk");
+    EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", NoLeadBytes), "x.\x95\\.dpk");
 }

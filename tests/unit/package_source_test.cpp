@@ -1,8 +1,10 @@
 #include "parser/package_source.h"
+#include "text/exceptions.h"
+
+#include "temp_dir_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -18,7 +20,7 @@ V Lines(const TStringList& list)
 {
     V lines;
     for (std::size_t i = 0; i < list.Count(); ++i)
-        lines.push_back(list.Get(i));
+        lines.emplace_back(list.Get(i));
     return lines;
 }
 
@@ -167,58 +169,54 @@ TEST(PackageScanner, EmptyInputsYieldNothing)
     }
 }
 
-TEST(PackageSource, FileScanMatchesTheScanOfLoadedLines)
+using PackageSource = TempDirTest;
+
+TEST_F(PackageSource, ReadsTheFileSkippingAByteOrderMark)
 {
-    // The file is read through a buffer of 256 KiB; lines and CR LF pairs that cross
-    // its edge must split as the line list splits the whole text.
-    constexpr std::size_t kBuffer = 256 * 1024;
-    const std::string body =
-        "package Big;\r\n{$R 'a.res'}\r\nrequires\r\n  rtl,\r\n  vcl;\r\ncontains\r\n"
-        "  A in 'src\\A.pas',\r\n  B;\r\nend.\r\n";
-    const auto padTo = [](std::size_t at, const std::string& tail) {
-        // A comment line whose break starts at byte `at`, then the tail.
-        return "//" + std::string(at - 2, 'x') + tail;
-    };
     struct Case {
         const char* name;
-        std::string text;
+        std::string bytes;
+        Scan expected;
     } const cases[] = {
-        {"typical", body},
-        {"LF only", "package Big;\nrequires\nrtl;\ncontains\nA,\nB\nend.\n"},
-        {"CR only, no final break", "package Big;\rcontains\rA,\rB"},
-        {"CR LF across the buffer edge", padTo(kBuffer - 1, "\r\n" + body)},
-        {"CR at the buffer edge, LF after it", padTo(kBuffer - 1, "\r\r\n" + body)},
-        {"LF CR at the buffer edge", padTo(kBuffer - 1, "\n\r" + body)},
-        {"break at the buffer edge", padTo(kBuffer, "\r\n" + body)},
-        {"line longer than the buffer", "package Big;\r\ncontains\r\n  X in '" +
-                                            std::string(3 * kBuffer, 'p') + ".inc',\r\nend.\r\n"},
+        {"CR LF",
+         "package P;\r\nrequires\r\n  rtl;\r\ncontains\r\n  A;\r\nend.\r\n",
+         {"P", {"rtl"}, {"A.pas"}, {}}},
+        {"byte-order mark", "\xEF\xBB\xBFpackage P;\ncontains\nA;\nend.", {"P", {}, {"A.pas"}, {}}},
+        // Only a mark at the very start is skipped; elsewhere it belongs to the line.
+        {"mark on the second line", "\r\n\xEF\xBB\xBFpackage P;", {}},
+        {"half a mark", "\xEF\xBBpackage P;", {}},
         {"NUL ends the text",
-         "package Big;\r\ncontains\r\nA,\r\nB" + std::string(1, '\0') + "C,\r\nend.\r\n"},
-        {"text ends in CR", "package Big;\r\ncontains\r\nA\r"},
-        {"empty", ""},
+         std::string("package P;\rcontains\rA,\0B,\rend.", 30),
+         {"P", {}, {"A.pas"}, {}}},
+        {"empty", "", {}},
     };
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("quillan-scan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".dpk");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const bool bom : {false, true}) {
-            {
-                std::ofstream out(path, std::ios::binary);
-                out << (bom ? "\xEF\xBB\xBF" : "") << c.text;
-            }
-            const Scan fromFile =
-                Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
-                    ParsePackageSource(path.string(), name, r, u, res);
-                });
-
-            const Scan loaded = ScanText(c.text);
-            EXPECT_EQ(fromFile.name, loaded.name);
-            EXPECT_EQ(fromFile.requires_, loaded.requires_);
-            EXPECT_EQ(fromFile.contains, loaded.contains);
-            EXPECT_EQ(fromFile.resources, loaded.resources);
+        {
+            std::ofstream out(Path("p.dpk"), std::ios::binary);
+            out << c.bytes;
         }
+        const Scan s =
+            Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
+                ParsePackageSource(Path("p.dpk"), name, r, u, res);
+            });
+        EXPECT_EQ(s.name, c.expected.name);
+        EXPECT_EQ(s.requires_, c.expected.requires_);
+        EXPECT_EQ(s.contains, c.expected.contains);
+        EXPECT_EQ(s.resources, c.expected.resources);
     }
-    std::filesystem::remove(path);
+}
+
+TEST_F(PackageSource, MissingFileIsAnOpenError)
+{
+    AnsiString name;
+    TStringList requires_, contains, resources;
+    try {
+        ParsePackageSource(Path("none.dpk"), name, &requires_, &contains, &resources);
+        FAIL() << "no exception";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.what(), "Cannot open file " + Path("none.dpk"));
+    }
+    EXPECT_THROW(ParsePackageSource(dir_.string(), name, &requires_, &contains, &resources),
+                 EFOpenError);
 }

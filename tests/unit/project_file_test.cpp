@@ -1,27 +1,24 @@
 #include "output/package_source_file.h"
 #include "output/project_file.h"
-#include "text/file_names.h"
-#include "text/template_format.h"
+#include "platform/platform.h"
+#include "text/exceptions.h"
+
+#include "temp_dir_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
-#include <utility>
-
-TEST(ProjectFile, FileEntryIsTheFixedTextWithValuesVerbatim)
-{
-    const std::string entry = FileEntry("", "", "");
-    EXPECT_EQ(entry.size(), 95u - 6u); // the text less its three "%s"
-    EXPECT_EQ(FileEntry("a&<\"b.pas", "u", "PascalCompiler"),
-              "<FILE FILENAME=\"a&<\"b.pas\" FORMNAME=\"\" UNITNAME=\"u\" "
-              "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>");
-}
 
 namespace {
 
 using V = std::vector<std::string>;
+
+struct Package {
+    std::string base, name;
+    V contains, requires_, resources;
+};
 
 TStringList List(const V& lines)
 {
@@ -31,120 +28,204 @@ TStringList List(const V& lines)
     return list;
 }
 
-/// The project text made the plain way: every value held whole, the template filled
-/// by FormatTemplate, and the result split and joined again by a line list.
-std::string WholeProject(const std::string& templateText, const std::string& base,
-                         const std::string& package, const V& contains, const V& requires_,
-                         const V& resources)
+std::string Crlf(const V& lines)
 {
-    const auto join = [](std::string text, const V& names, const char* ext) {
-        for (const std::string& name : names)
-            text += ChangeFileExt(name, ext) + ' ';
-        return Trim(text);
-    };
-    const auto nameOnly = [](const std::string& path) {
-        return ChangeFileExt(ExtractFileName(path), "");
-    };
-    TStringList entries;
-    entries.Add(FileEntry(base + ".cpp", base, "CCompiler"));
-    entries.Add(FileEntry(base + ".res", base + ".res", "ResTool"));
-    for (const std::string& unit : contains)
-        entries.Add(FileEntry(unit, nameOnly(unit), "PascalCompiler"));
-    for (const std::string& name : resources) {
-        if (UpperCase(ExtractFileExt(name)) == ".DCR")
-            entries.Add(FileEntry(name, "", "DcrTool"));
-        else
-            entries.Add(FileEntry(name, ExtractFileName(name), "ResTool"));
-    }
-    entries.Add(FileEntry("rtl.bpi", "rtl", "BpiTool"));
-    for (const std::string& name : requires_)
-        entries.Add(
-            FileEntry(ChangeFileExt(ExtractFileName(name), ".bpi"), nameOnly(name), "BpiTool"));
-
-    const std::string values[] = {
-        base + ".bpl", join(ChangeFileExt(package, ".obj") + ' ', contains, ".obj"),
-        base + ".res", join("rtl.bpi ", requires_, ".bpi"),
-        base + ".cpp", entries.Text()};
-    const std::string_view views[] = {values[0], values[1], values[2],
-                                      values[3], values[4], values[5]};
-    TStringList lines;
-    lines.SetText(templateText);
-    TStringList project;
-    project.SetText(FormatTemplate(lines.Text(), views, 6, "t"));
-    return project.Text();
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
 }
+
+std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
+{
+    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+}
+
+class ProjectFile : public TempDirTest {
+protected:
+    /// Writes the template, fills it for the package and returns the project file.
+    std::string Project(const std::string& templateText, const Package& package)
+    {
+        {
+            std::ofstream out(Path("t.bpt"), std::ios::binary);
+            out << templateText;
+        }
+        contains_ = List(package.contains);
+        const TStringList requires_ = List(package.requires_);
+        const TStringList resources = List(package.resources);
+        WriteProjectFile(Path("t.bpt"), Path("p.bpk"), package.base, package.name, &contains_,
+                         &requires_, &resources, &templateLines_);
+        return Read(Path("p.bpk"));
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    TStringList contains_;
+    TStringList templateLines_;
+};
+
+const Package kSmall = {"P", "P", {"A.pas"}, {}, {}};
+const std::string kSmallEntries[] = {
+    Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
+    Entry("A.pas", "A", "PascalCompiler"), Entry("rtl.bpi", "rtl", "BpiTool")};
 
 } // namespace
 
-TEST(ProjectFile, StreamedProjectEqualsTheWholeText)
+TEST_F(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
 {
-    // The project file is written piece by piece; widths, precisions that cut a list
-    // anywhere (also between the CR and the LF of an entry), and line breaks or NULs in
-    // names must come out as if the whole text had been made first.
-    struct Lists {
-        std::string base, package;
-        V contains, requires_, resources;
-    } const lists[] = {
-        {"Pkg",
-         "Pkg",
-         {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas"},
-         {"rtl", "vcl.bpl", "dir\\my.pkg"},
-         {"Comp.Dcr", "dir\\Icons.res", "x.DcR"}},
-        {"P\rk",
-         "  Sp",
-         {"x\ny.pas", "a\rb.pas", std::string("n\0l.pas", 7), "ok.pas"},
-         {"r\nq"},
-         {std::string("z\0.res", 6)}},
-        {"E", "", {}, {}, {}},
+    const Package package = {
+        "Pkg",
+        "MyPack",
+        {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
+        {"rtl", "vcl.bpl", "dir\\my.pkg"},
+        {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"},
     };
-    std::vector<std::string> templates = {
-        "%s|%s|%s|%s|%s\n%s",
-        "[%12s][%-12s][%.3s][%6.2s][%-+ #06.1s][%.s]\n",
-        "%s %s %s %s %s\r\n  %s  </FILELIST>\r\n",
-        "%s%s%s%s%s[%900s]\n",
-        "%s%s%s%s%s[%-900s]\r",
-        "%.0s%.0s%.0s%.0s%.0s%.0s",
+    const V entries = {
+        Entry("Pkg.cpp", "Pkg", "CCompiler"),
+        Entry("Pkg.res", "Pkg.res", "ResTool"),
+        Entry("src\\A.pas", "A", "PascalCompiler"),
+        Entry("B.pas", "B", "PascalCompiler"),
+        Entry("c:\\x.y\\C.pas", "C", "PascalCompiler"),
+        Entry("x&<\"y.pas", "x&<\"y", "PascalCompiler"), // names go in verbatim
+        Entry("Comp.Dcr", "", "DcrTool"), // the extension in any case
+        Entry("dir\\Icons.res", "Icons.res", "ResTool"),
+        Entry("x.DcR", "", "DcrTool"),
+        Entry("a.dcr.res", "a.dcr.res", "ResTool"),
+        Entry("rtl.bpi", "rtl", "BpiTool"),
+        Entry("rtl.bpi", "rtl", "BpiTool"),
+        Entry("vcl.bpi", "vcl", "BpiTool"),
+        Entry("my.bpi", "my", "BpiTool"),
     };
-    // Cuts in the object files, and around the ends of the first two entries, which are
-    // 104 to 110 bytes long here.
-    for (int n = 0; n <= 40; ++n)
-        templates.push_back("%s[%." + std::to_string(n) + "s]%s%s%s%s\r");
-    for (const auto& [from, to] : {std::pair(0, 20), std::pair(100, 125), std::pair(205, 235)}) {
-        for (int n = from; n <= to; ++n)
-            templates.push_back("%s%s%s%s%s[%." + std::to_string(n) + "s]\n");
-    }
+    V lines = {"Pkg.bpl", "MyPack.obj src\\A.obj B.obj c:\\x.y\\C.obj x&<\"y.obj", "Pkg.res",
+               "rtl.bpi rtl.bpi vcl.bpi dir\\my.bpi", "Pkg.cpp"};
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    lines.push_back(""); // the entries end in a break, and so does the template's last line
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("quillan-project-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const std::string templatePath = (dir / "t.bpt").string();
-    const std::string projectPath = (dir / "p.bpk").string();
-    for (const Lists& l : lists) {
-        const TStringList contains = List(l.contains);
-        const TStringList requires_ = List(l.requires_);
-        const TStringList resources = List(l.resources);
-        for (const std::string& text : templates) {
-            SCOPED_TRACE(testing::PrintToString(l.base) + " " + testing::PrintToString(text));
-            {
-                std::ofstream out(templatePath, std::ios::binary);
-                out << text;
-            }
-            TStringList templateLines;
-            WriteProjectFile(templatePath, projectPath, l.base, l.package, &contains, &requires_,
-                             &resources, &templateLines);
-            std::ifstream in(projectPath, std::ios::binary);
-            std::stringstream written;
-            written << in.rdbuf();
-            ASSERT_EQ(written.str(),
-                      WholeProject(text, l.base, l.package, l.contains, l.requires_, l.resources));
-        }
-    }
-    std::filesystem::remove_all(dir);
+    const std::string project = Project("%s\n%s\n%s\n%s\n%s\n%s", package);
+    EXPECT_EQ(project, Crlf(lines));
+    EXPECT_EQ(templateLines_.Text(), project);
+    EXPECT_EQ(contains_.Text(), Crlf(entries)); // the unit list became the entry list
 }
 
-TEST(PackageSourceFile, GenerationStampUsesTheGivenSeparator)
+TEST_F(ProjectFile, EveryLineOfTheFilledTemplateEndsInCrLf)
+{
+    const std::string& first = kSmallEntries[0];
+    const std::string entries = Crlf(V(std::begin(kSmallEntries), std::end(kSmallEntries)));
+    const std::string cutAt = "%.0s%.0s%.0s%.0s%.0s[%.";
+    struct Case {
+        const char* name;
+        std::string templateText;
+        std::string project;
+        std::string base = "P";
+    } const cases[] = {
+        {"every kind of break", "a\rb\nc\r\nd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
+        {"no text", "", ""},
+        {"NUL ends the template", std::string("%s\r\n\0%d", 7), "P.bpl\r\n"},
+        // The template's last line gets a break, after the one that ends the entries.
+        {"entries at the end", "%.0s%.0s%.0s%.0s%.0s%s", entries + "\r\n"},
+        {"padded entries", "%.0s%.0s%.0s%.0s%.0s[%-600s]",
+         "[" + entries + std::string(600 - entries.size(), ' ') + "]\r\n"},
+        // A precision may cut the entries anywhere, also between a CR and its LF.
+        {"cut before the CR", cutAt + std::to_string(first.size()) + "s]", "[" + first + "]\r\n"},
+        {"cut after the CR", cutAt + std::to_string(first.size() + 1) + "s]",
+         "[" + first + "\r\n]\r\n"},
+        {"cut after the LF", cutAt + std::to_string(first.size() + 2) + "s]",
+         "[" + first + "\r\n]\r\n"},
+        {"cut in the next entry", cutAt + std::to_string(first.size() + 5) + "s]",
+         "[" + first + "\r\n<FI]\r\n"},
+        // A line break in the project's name, as typed in the argument, ends a line too.
+        {"LF in the name", "%s", "P\r\nQ.bpl\r\n", "P\nQ"},
+        {"CR in the name", "%s %s", "P\r\nQ.bpl P.obj A.obj\r\n", "P\rQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package package = kSmall;
+        package.base = c.base;
+        EXPECT_EQ(Project(c.templateText, package), c.project);
+    }
+}
+
+TEST_F(ProjectFile, RejectedOrMissingTemplateWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string templateText; // empty: no template file
+        std::string message;
+    } const cases[] = {
+        // Lines are counted as the line list splits the template.
+        {"unknown conversion", "a\rb\n\r%s %d",
+         "Template " + Path("t.bpt") +
+             ", line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
+        {"seven values", "%s%s%s%s%s%s\n%s",
+         "Template " + Path("t.bpt") + ", line 2: more than 6 values are asked for by \"%s\""},
+        {"no template", "", "Cannot open file " + Path("t.bpt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("t.bpt"));
+        if (!c.templateText.empty()) {
+            std::ofstream out(Path("t.bpt"), std::ios::binary);
+            out << c.templateText;
+        }
+        TStringList contains = List(kSmall.contains);
+        const TStringList none;
+        TStringList templateLines;
+        try {
+            WriteProjectFile(Path("t.bpt"), Path("p.bpk"), "P", "P", &contains, &none, &none,
+                             &templateLines);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path("p.bpk")));
+    }
+}
+
+TEST(GenerationStamp, UsesTheGivenSeparator)
 {
     EXPECT_EQ(GenerationStamp({2024, 12, 31, 23, 59, 58}, '.'), "31-12-2024  23.59.58");
     EXPECT_EQ(GenerationStamp({1999, 1, 2, 3, 4, 5}, ':'), "02-01-1999  03:04:05");
+    EXPECT_EQ(GenerationStamp({2005, 10, 9, 0, 0, 0}, ':'), "09-10-2005  00:00:00");
+}
+
+using PackageSourceFile = TempDirTest;
+
+TEST_F(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
+{
+    const std::string separator = "//" + std::string(75, '-');
+    TStringList lines;
+    lines.Add("left over");
+    WritePackageSourceFile(Path("p.cpp"), "Credit, 2.1", &lines);
+
+    ASSERT_EQ(lines.Count(), 16u);
+    const std::string stamp(lines.Get(2));
+    ASSERT_EQ(stamp.size(), 34u) << stamp;
+    EXPECT_EQ(stamp.substr(0, 14), "// Generated: ");
+    const char sep = platform::TimeSeparator();
+    for (std::size_t i = 14; i < stamp.size(); ++i) {
+        const char expected = "dd-dd-dddd  ddsddsdd"[i - 14];
+        if (expected == 'd')
+            EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
+        else
+            EXPECT_EQ(stamp[i], expected == 's' ? sep : expected) << stamp;
+    }
+    EXPECT_EQ(lines.Text(),
+              Crlf({separator, "// Credit, 2.1", stamp, separator, "#include <basepch.h>",
+                    "#pragma hdrstop", separator, "#pragma package(smart_init)", separator,
+                    "//  Package Source.", separator,
+                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long "
+                    "reason, void*)",
+                    "{", "    return 1;", "}", separator}));
+
+    std::ifstream in(Path("p.cpp"), std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), lines.Text());
 }
