@@ -7,8 +7,44 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace {
+
+// The program as users type it, for the usage text. On Windows "/?" asks for help as
+// it does for the system's own commands; elsewhere it is a path like any other.
+#ifdef _WIN32
+constexpr char kProgramName[] = "Quillan.exe";
+constexpr bool kSlashQuestionIsHelp = true;
+#else
+constexpr char kProgramName[] = "quillan";
+constexpr bool kSlashQuestionIsHelp = false;
+#endif
+
+enum class Request { NoArgument, Help, Version, Convert };
+
+// Only a lone argument can ask for help or the version: with more than one, the first
+// is the package source, as always. A package that really is called "--help.dpk" is
+// converted as "./--help".
+Request RequestOf(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return Request::NoArgument;
+    if (arguments.size() > 1)
+        return Request::Convert;
+    const std::string& argument = arguments[0];
+    if (argument == "--help" || argument == "-h" || (kSlashQuestionIsHelp && argument == "/?"))
+        return Request::Help;
+    if (argument == "--version")
+        return Request::Version;
+    return Request::Convert;
+}
+
+void PrintUsage()
+{
+    std::printf("Type: %s delphiprj.dpk\n\n\nContacts: %s\n", kProgramName,
+                ContactAddress().c_str());
+}
 
 void PrintFailure(std::exception_ptr failure)
 {
@@ -25,10 +61,17 @@ void PrintFailure(std::exception_ptr failure)
 int Convert(const std::vector<std::string>& arguments)
 {
     std::printf("%s\n", CreditLine().c_str());
-    if (arguments.empty()) {
-        std::printf("Type: Quillan.exe delphiprj.dpk\n\n\nContacts: %s\n",
-                    ContactAddress().c_str());
+    switch (RequestOf(arguments)) {
+    case Request::NoArgument:
+        PrintUsage();
         return 1;
+    case Request::Help:
+        PrintUsage();
+        return 0;
+    case Request::Version:
+        return 0;
+    case Request::Convert:
+        break;
     }
     std::printf("Wait...\n");
     const RunNames names =

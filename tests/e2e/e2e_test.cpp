@@ -8,19 +8,53 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
 /// The five single values on one line, then the file list.
 const char kListTemplate[] = "%s|%s|%s|%s|%s\n%s";
 
-TEST(CommandLine, NoArgumentPrintsUsageAndWritesNothing)
+// Packages named like the requests lie ready, so that a request taken for a package
+// would show as files written.
+TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
 {
-    Sandbox box;
-    const RunResult run = box.Run({});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run),
-              "Type: Quillan.exe delphiprj.dpk\n\n\nContacts: quillan@example.org\n");
+    const std::string usage = std::string("Type: ") +
+                              (g_options.windows ? "Quillan.exe" : "quillan") +
+                              " delphiprj.dpk\n\n\nContacts: quillan@example.org\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // after the banner
+        const char* converted; // the package whose files were written, or none
+    } const cases[] = {
+        {{}, 1, usage, nullptr},
+        {{"--help"}, 0, usage, nullptr},
+        {{"-h"}, 0, usage, nullptr},
+        {{"--version"}, 0, "", nullptr},
+        // Help on Windows only; elsewhere a path in the root folder.
+        {{"/?"}, g_options.windows ? 0 : 1,
+         g_options.windows ? usage : "Wait...\nError: Cannot open file /?.dpk\n", nullptr},
+        {{"./--help"}, 0, "Wait...\nFiles ./--help.bpk && ./--help.cpp created.\n", "--help"},
+        // Followed by anything, "--help" is the package as any first argument is.
+        {{"--help", "-h"}, 0, "Wait...\nFiles --help.bpk && --help.cpp created.\n", "--help"},
+    };
+    const char* const packages[] = {"--help", "-h", "--version"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        for (const char* package : packages)
+            box.Write(std::string(package) + ".dpk", "package p;\r\n");
+        const RunResult run = box.Run(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        for (const char* package : packages) {
+            const bool converted = c.converted && std::strcmp(package, c.converted) == 0;
+            EXPECT_EQ(box.Exists(std::string(package) + ".bpk"), converted) << package;
+            EXPECT_EQ(box.Exists(std::string(package) + ".cpp"), converted) << package;
+        }
+    }
 }
 
 // Rows marked Windows-only are about the Windows build's own splitting of its command
