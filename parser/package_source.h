@@ -5,7 +5,8 @@
 
 /// Reads the package source at SourcePath and fills the package name, the required
 /// packages, the contained unit paths (each ending in ".pas") and the resource files of
-/// quoted $R directives. Throws EFOpenError when the file cannot be opened.
+/// quoted $R directives outside the two sections. Throws EFOpenError when the file
+/// cannot be opened.
 void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName, TStringList* RequiresList,
                         TStringList* ContainsList, TStringList* ResourceList);
 

@@ -70,7 +70,7 @@ TEST(PackageScanner, PackageLine)
         {"packaged;", "d"},
         {"  Package  Spaced ; ", "Spaced"},
         {"package A;\npackage B;", "B"}, // the last one wins
-        {"package X; {$R 'a.res'}", "X; {$R 'a.res'}"},
+        {"package X; {$R 'a.res'}", "X"},
         {"unit X;", ""},
     };
     for (const auto& c : cases) {
@@ -88,10 +88,10 @@ TEST(PackageScanner, RequiresItems)
         {"requires\nrtl,\nvcl", {"rtl", "vcl"}}, // the last item keeps its last letter
         {"requires\n  vcljpg,\n  dbrtl\n  ;\ncontains", {"vcljpg", "dbrtl"}},
         {"requires\n,\n;\n", {}}, // lone separators add nothing
-        {"requires\nrtl, vcl,", {"rtl, vcl"}}, // one item per line
+        {"requires\nrtl, vcl,", {"rtl", "vcl"}}, // ',' separates anywhere
         {"requires rtl, vcl;\ncontains\nA;", {}}, // a keyword must stand alone
-        {"requires\n// core\n{$R 'x.res'}", {"// core", "{$R 'x.res'}"}},
-        {"requires\nrtl;\nend.\npackage Z;", {"rtl", "end.", "package Z"}}, // no contains
+        {"requires\n// core\n{$R 'x.res'}", {}},
+        {"requires\nrtl;\nend.\npackage Z;", {"rtl"}}, // no contains
         {"Requires\nrequires;", {"requires"}},
         {"requires", {}},
     };
@@ -117,7 +117,7 @@ TEST(PackageScanner, ContainsItems)
         {"contains\nX in 'dir.v2\\X", {"dir.v2\\X.pas"}}, // no closing apostrophe
         {"contains\nX in '  ',", {}},
         {"contains\nMy.Unit,", {"My.pas"}},
-        {"contains\nend;\npackage Z;\n{$R 'x.res'}\nEnd.", {"end.pas", "package Z.pas", "x.pas"}},
+        {"contains\nend;\npackage Z;\n{$R 'x.res'}\nEnd.", {"end.pas"}},
         {"contains A, B;\nend.", {}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,7 @@
+unit GaugeBar;
+
+interface
+
+implementation
+
+end.

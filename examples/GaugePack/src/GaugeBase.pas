@@ -1,0 +1,7 @@
+unit GaugeBase;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit GaugeConsts;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit GaugeDB;
+
+interface
+
+implementation
+
+end.

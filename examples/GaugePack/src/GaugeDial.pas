@@ -1,0 +1,7 @@
+unit GaugeDial;
+
+interface
+
+implementation
+
+end.

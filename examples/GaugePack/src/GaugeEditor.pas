@@ -1,0 +1,7 @@
+unit GaugeEditor;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit GaugeLevel;
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,7 @@
+unit GaugeReg;
+
+interface
+
+implementation
+
+end.
