@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScanPackageLines(lines, name, &requires_, &contains, &resources);
 
     Require(name == TrimView(name) && !HasBreak(name), "package name not trimmed", name);
-    Require(requires_.Count() + contains.Count() + resources.Count() <= lines.Count(),
-            "more items than lines", text);
+    // A resource takes a line of its own; an item needs at least a byte and a separator.
+    Require(resources.Count() <= lines.Count(), "more resources than lines", text);
+    Require(requires_.Count() + contains.Count() <= text.size(), "more items than bytes", text);
     for (const std::string& item : Items(requires_))
         Require(!item.empty() && item == TrimView(item) && !HasBreak(item),
                 "requires item empty or not trimmed", item);
