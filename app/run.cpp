@@ -77,8 +77,8 @@ int Convert(const std::vector<std::string>& arguments)
     const RunNames names =
         MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
     ConvertPackage(names);
-    std::printf("Files %s && %s created.\n", names.ProjectPath.c_str(),
-                names.SourceFilePath.c_str());
+    std::printf("Files %s && %s created.\n", Printable(names.ProjectPath).c_str(),
+                Printable(names.SourceFilePath).c_str());
     return 0;
 }
 

@@ -17,8 +17,17 @@ struct LocalTime {
     int second; // 0..59 (60 on a leap second)
 };
 
-/// The folder of the running executable, ending in its delimiter; throws Exception
-/// when it cannot be found.
+/// Sets up the process once, as the program starts. On POSIX, SIGPIPE and SIGXFSZ are
+/// ignored, so that a write to a pipe nobody reads or past the file-size limit fails as
+/// a write instead of ending the process. On Windows, no dialog asks for a missing disk.
+void PrepareProcess();
+
+/// The folder of the running executable, ending in its delimiter, in a form that
+/// ReadFile opens; throws Exception when it cannot be found. On POSIX everything up to
+/// the last '/' of the executable's resolved path. On Windows the folder of the wide
+/// module path, by its ANSI name when every character has one in the code page, else by
+/// its short (8.3) name; when neither exists, the ANSI name with '?' in it, which then
+/// only serves for the message.
 std::string ProgramDirectory();
 
 /// The current local date and time.
@@ -38,14 +47,19 @@ bool IsLeadByte(unsigned char c);
 /// with no wildcard expansion.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-/// The text of a regular file, which ends at its first NUL byte. Others may read the
-/// file meanwhile but not write it. Throws EFOpenError "Cannot open file <path>", or
-/// EReadError "Stream read error" when a read fails part-way.
+/// The text of a regular file (on Windows, a disk file whose name is no device), which
+/// ends at its first NUL byte. Others may read the file meanwhile but not write it.
+/// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
+/// read fails part-way.
 std::string ReadFile(const std::string& path);
 
-/// Creates or truncates the file and writes bytes to it, holding it unshared. Throws
-/// EFCreateError "Cannot create file <path>", or EWriteError "Stream write error" when
-/// not all of it could be written.
+/// Makes path a file holding bytes. They are written to a new temporary file in the same
+/// folder, which replaces path only once it is complete and closed; on any failure the
+/// temporary file is removed and whatever was at path stays as it was. A link at path
+/// is replaced, and the file it leads to is never written. A folder, a FIFO, a device or
+/// a read-only file at path is left alone, and so is (on Windows) a file another program
+/// holds open. Throws EFCreateError "Cannot create file <path>", or EWriteError "Stream
+/// write error" when not all of it could be written.
 void WriteFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

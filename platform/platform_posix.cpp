@@ -1,9 +1,13 @@
 #include "platform/platform.h"
 
 #include "text/exceptions.h"
+#include "text/file_names.h"
 #include "text/time_separator.h"
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -27,17 +31,72 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
-    /// Closes it now; false when that fails (a write may have been lost).
+
+private:
+    int fd_;
+};
+
+/// A new file beside a target, which takes the target's place on Commit and is
+/// removed if it never does.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& target) : target_(target) {}
+    ~PendingFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        if (!name_.empty())
+            unlink(name_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    /// Creates the file under a name nobody uses yet; false when it cannot.
+    bool Open()
+    {
+        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+            const std::string name =
+                TemporaryFileName(target_, static_cast<unsigned long>(getpid()), attempt);
+            fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                name_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    int Get() const { return fd_; }
+    /// False when closing fails: a write may have been lost.
     bool Close()
     {
         const int fd = fd_;
         fd_ = -1;
         return close(fd) == 0;
     }
+    /// Renames the closed file over the target.
+    bool Commit()
+    {
+        if (rename(name_.c_str(), target_.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
 
 private:
-    int fd_;
+    std::string target_;
+    std::string name_; // empty until the file exists, and again once it has been renamed
+    int fd_ = -1;
 };
+
+/// False for a file that is read-only: no write permission in its mode, or none for
+/// this user. The first keeps even a superuser off a file marked read-only, which a
+/// rename would otherwise replace without asking.
+bool Writable(const std::string& path, mode_t mode)
+{
+    return (mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 char ReadTimeSeparator()
 {
@@ -53,6 +112,12 @@ char ReadTimeSeparator()
 }
 
 } // namespace
+
+void PrepareProcess()
+{
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 std::string ProgramDirectory()
 {
@@ -130,13 +195,21 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    // A FIFO without a reader fails at once instead of blocking the run; once open,
-    // writes wait as usual, so the flag is cleared again.
-    FileDescriptor file(
-        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
-    const int flags = file.Get() < 0 ? -1 : fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        throw EFCreateError("Cannot create file " + path);
+    const auto cannotCreate = [&] { return EFCreateError("Cannot create file " + path); };
+    // What stands at path decides: a link is replaced, never followed; a regular file is
+    // replaced only when it may be written, and keeps its permissions; a folder, a FIFO
+    // or a device is left alone.
+    struct stat target {};
+    const bool exists = lstat(path.c_str(), &target) == 0;
+    const bool regular = exists && S_ISREG(target.st_mode);
+    if (exists && !S_ISLNK(target.st_mode) && (!regular || !Writable(path, target.st_mode)))
+        throw cannotCreate();
+
+    PendingFile file(path);
+    if (!file.Open())
+        throw cannotCreate();
+    if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)
+        throw cannotCreate();
     bool complete = true;
     for (std::size_t done = 0; complete && done < bytes.size();) {
         const ssize_t wrote = write(file.Get(), bytes.data() + done, bytes.size() - done);
@@ -145,6 +218,8 @@ void WriteFile(const std::string& path, std::string_view bytes)
     }
     if (!file.Close() || !complete)
         throw EWriteError("Stream write error");
+    if (!file.Commit())
+        throw cannotCreate();
 }
 
 } // namespace platform

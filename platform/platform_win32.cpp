@@ -1,11 +1,14 @@
 #include "platform/platform.h"
 
 #include "platform/command_line.h"
+#include "text/device_names.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 #include "text/time_separator.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <io.h>
 #include <memory>
 #include <share.h>
 
@@ -29,6 +32,120 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+/// True when the open file is a file on a disk, not a console, a pipe or a device.
+bool IsDiskFile(std::FILE* file)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+/// The text in the ANSI code page; false when a character has no form there, with '?'
+/// in its place.
+bool ToAnsi(const std::wstring& wide, std::string& ansi)
+{
+    ansi.clear();
+    if (wide.empty())
+        return true;
+    // UTF-8 has a form for every character, and takes neither the flag nor the question.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lost = FALSE;
+    BOOL* const asked = utf8 ? nullptr : &lost;
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, asked);
+    if (length <= 0)
+        return false;
+    ansi.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, ansi.data(), length, nullptr, asked);
+    return lost == FALSE;
+}
+
+/// The short (8.3) form of an existing path, or "" when it has none.
+std::wstring ShortPath(const std::wstring& path)
+{
+    std::wstring result(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetShortPathNameW(path.c_str(), result.data(), static_cast<DWORD>(result.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < result.size()) {
+            result.resize(length);
+            return result;
+        }
+        result.resize(length);
+    }
+}
+
+/// A new file beside a target, which takes the target's place on Commit and is
+/// removed if it never does.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& target) : target_(target) {}
+    ~PendingFile()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+        if (!name_.empty())
+            DeleteFileA(name_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    /// Creates the file, unshared, under a name nobody uses yet; false when it cannot or
+    /// when what was created is no disk file.
+    bool Open()
+    {
+        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = TemporaryFileName(target_, GetCurrentProcessId(), attempt);
+            handle_ = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle_ != INVALID_HANDLE_VALUE) {
+                name_ = name;
+                return GetFileType(handle_) == FILE_TYPE_DISK;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+                return false;
+        }
+        return false;
+    }
+    /// Writes all of bytes; false when that fails.
+    bool Write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            DWORD wrote = 0;
+            if (!::WriteFile(handle_, bytes.data(), part, &wrote, nullptr) || wrote == 0)
+                return false;
+            bytes.remove_prefix(wrote);
+        }
+        return true;
+    }
+    /// False when closing fails: a write may have been lost.
+    bool Close()
+    {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return CloseHandle(handle) != FALSE;
+    }
+    /// Moves the closed file over the target. This fails, and the target stays, when the
+    /// target is read-only or another program holds it open without allowing that.
+    bool Commit()
+    {
+        if (!MoveFileExA(name_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    std::string target_;
+    std::string name_; // empty until the file exists, and again once it has been moved
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
 
 char ReadTimeSeparator()
 {
@@ -55,21 +172,43 @@ struct UpperTable {
 
 } // namespace
 
+void PrepareProcess()
+{
+    // A drive without its disk fails at once instead of asking the user.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
 std::string ProgramDirectory()
 {
-    std::vector<char> buffer(MAX_PATH + 1);
+    // The wide path is the true one: the ANSI one has '?' for every character outside
+    // the code page.
+    std::wstring path(MAX_PATH + 1, L'\0');
     for (;;) {
-        const auto size = static_cast<DWORD>(buffer.size());
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), size);
+        const auto size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
         if (length == 0)
             throw Exception("Cannot find the program's own path");
         // A result of the whole buffer means the path was cut short.
-        if (length < size)
-            return std::string(ExtractFilePath(std::string_view(buffer.data(), length), IsLeadByte));
-        if (buffer.size() >= 65536)
+        if (length < size) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= 65536)
             throw Exception("Cannot find the program's own path");
-        buffer.resize(buffer.size() * 2);
+        path.resize(path.size() * 2);
     }
+    // The ANSI functions open the folder by its ANSI name when every character has one,
+    // else by its short name. Failing both, the ANSI name with '?' serves the message.
+    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    std::string ansi;
+    if (ToAnsi(folder, ansi))
+        return ansi;
+    std::string shortName;
+    if (ToAnsi(ShortPath(folder), shortName) && !shortName.empty())
+        return shortName;
+    if (ansi.empty())
+        throw Exception("Cannot find the program's own path");
+    return ansi;
 }
 
 LocalTime Now()
@@ -107,10 +246,13 @@ std::vector<std::string> Arguments(int, char**)
 
 std::string ReadFile(const std::string& path)
 {
-    // Others may go on reading the file, but nobody may change it while it is read.
-    // A directory cannot be opened this way.
+    // A device name is refused before anything is opened: opening AUX or COM1 may wait
+    // forever. Others may go on reading the file, but nobody may change it while it is
+    // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
+    if (IsDeviceName(path, IsLeadByte))
+        throw EFOpenError("Cannot open file " + path);
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
-    if (!file)
+    if (!file || !IsDiskFile(file.get()))
         throw EFOpenError("Cannot open file " + path);
     // The text grows with what is read, never from the file's nominal size, and the
     // reading stops at the NUL that ends it.
@@ -131,15 +273,22 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    FileHandle file(_fsopen(path.c_str(), "wb", _SH_DENYRW));
-    if (!file)
-        throw EFCreateError("Cannot create file " + path);
-    bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    // fclose flushes the last buffer: its failure is a short write too.
-    if (std::fclose(file.release()) != 0)
-        complete = false;
-    if (!complete)
+    const auto cannotCreate = [&] { return EFCreateError("Cannot create file " + path); };
+    if (IsDeviceName(path, IsLeadByte))
+        throw cannotCreate();
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        throw cannotCreate();
+
+    PendingFile file(path);
+    if (!file.Open())
+        throw cannotCreate();
+    const bool complete = file.Write(bytes);
+    if (!file.Close() || !complete)
         throw EWriteError("Stream write error");
+    if (!file.Commit())
+        throw cannotCreate();
 }
 
 } // namespace platform

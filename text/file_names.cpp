@@ -1,5 +1,7 @@
 #include "text/file_names.h"
 
+#include <string>
+
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -61,4 +63,15 @@ std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte)
 {
     const std::size_t delimiter = FindMarks(path, isLeadByte).lastDelimiter;
     return delimiter == kNone ? std::string_view() : path.substr(0, delimiter + 1);
+}
+
+AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt)
+{
+    AnsiString name(target);
+    name += '.';
+    name += std::to_string(process);
+    name += '-';
+    name += std::to_string(attempt);
+    name += ".tmp";
+    return name;
 }

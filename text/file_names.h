@@ -32,3 +32,9 @@ std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte)
 /// Everything up to and including the last delimiter, or "".
 ///   "/opt/q/quillan" => "/opt/q/",  "pkg.dpk" => ""
 std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte);
+
+/// The name of the temporary file that a new version of target is written to before it
+/// takes target's place: in the same folder, so that it can be renamed over target.
+/// process and attempt keep two runs, and two tries of one run, apart.
+///   ("dir\X.bpk", 42, 0) => "dir\X.bpk.42-0.tmp"
+AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt);

@@ -127,14 +127,16 @@ TEST(Hostile, OutputsOnAFullDevice)
 {
     if (!g_options.launcher.empty())
         GTEST_SKIP() << "/dev/full is a device of the native system only";
-    RunPathCases({
-        {"project file on a full device",
-         [](const Sandbox& box) { fs::create_symlink("/dev/full", box.Work() + "/X.bpk"); },
-         [](const Sandbox&) { return std::string("Stream write error"); }, false},
-        {"package main source on a full device",
-         [](const Sandbox& box) { fs::create_symlink("/dev/full", box.Work() + "/X.cpp"); },
-         [](const Sandbox&) { return std::string("Stream write error"); }, true},
-    });
+    // A link in an output's place is replaced by the new file: the device is never
+    // written, so the run succeeds.
+    for (const char* output : {"X.bpk", "X.cpp"}) {
+        SCOPED_TRACE(output);
+        HostileRun run("package X;\n");
+        fs::create_symlink("/dev/full", run.Box().Work() + "/" + output);
+        EXPECT_EQ(run.Run(), kSuccess);
+        EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run.Box().Work() + "/" + output)));
+    }
 }
 
 TEST(Hostile, FifosAndDevicesNeverHoldTheRunUp)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,11 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
         if (limits.addressSpace != 0) {
             const rlimit limit{limits.addressSpace, limits.addressSpace};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
+        }
+        if (limits.fileSize != 0) {
+            const rlimit limit{limits.fileSize, limits.fileSize};
+            if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
         }
         // A pending alarm survives execv, so a hang ends as a signal, not a stuck test.

@@ -21,6 +21,7 @@ extern E2eOptions g_options;
 struct RunLimits {
     unsigned long long addressSpace = 0; // bytes of address space (RLIMIT_AS)
     unsigned timeoutSeconds = 0; // wall-clock time, after which SIGALRM ends it
+    unsigned long long fileSize = 0; // bytes a file may grow to (RLIMIT_FSIZE), SIGXFSZ default
 };
 
 struct RunResult {

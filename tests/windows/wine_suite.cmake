@@ -1,7 +1,7 @@
-# The Windows side of the native test run: Quillan.exe is cross-built with MinGW-w64
-# into its own build folder, and the end-to-end suite and the release archive are run
-# on it under Wine. Without the cross compiler or Wine, the tests report themselves
-# skipped.
+# The Windows side of the native test run: Quillan.exe and the unit tests are cross-built
+# with MinGW-w64 into their own build folder, and the unit tests, the end-to-end suite
+# and the release archive are run under Wine. Without the cross compiler, Wine or the
+# GoogleTest sources, the tests report themselves skipped.
 
 option(QUILLAN_WINDOWS_SUITE
   "Cross-build Quillan.exe and test it under Wine when the tools are present" ON)
@@ -15,11 +15,17 @@ if(QUILLAN_WINDOWS_SUITE)
     get_filename_component(wine_dir ${QUILLAN_WINE64} DIRECTORY)
     find_program(QUILLAN_WINESERVER NAMES wineserver64 wineserver HINTS ${wine_dir})
   endif()
+  # The cross build compiles GoogleTest itself, from these sources.
+  set(QUILLAN_GOOGLETEST_SOURCE /usr/src/googletest/googletest
+    CACHE PATH "GoogleTest sources, built for the Windows unit tests")
   if(NOT QUILLAN_MINGW_CXX)
     set(QUILLAN_WINDOWS_SKIP_REASON
       "the MinGW-w64 cross compiler (g++-mingw-w64-x86-64) is not installed")
   elseif(NOT QUILLAN_WINE64 OR NOT QUILLAN_WINESERVER)
     set(QUILLAN_WINDOWS_SKIP_REASON "Wine (wine64) is not installed")
+  elseif(NOT EXISTS ${QUILLAN_GOOGLETEST_SOURCE}/src/gtest-all.cc)
+    set(QUILLAN_WINDOWS_SKIP_REASON
+      "no GoogleTest sources (googletest) in QUILLAN_GOOGLETEST_SOURCE=${QUILLAN_GOOGLETEST_SOURCE}")
   endif()
 else()
   set(QUILLAN_WINDOWS_SKIP_REASON "QUILLAN_WINDOWS_SUITE is OFF")
@@ -28,7 +34,8 @@ endif()
 set(windows_dir ${CMAKE_BINARY_DIR}/mingw-w64)
 set(windows_archive ${windows_dir}/Quillan-${PROJECT_VERSION}-win64.zip)
 
-if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX)
+if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
+   AND EXISTS ${QUILLAN_GOOGLETEST_SOURCE}/src/gtest-all.cc)
   include(ExternalProject)
   ExternalProject_Add(quillan_windows
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -37,6 +44,7 @@ if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX)
       -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
       -DCMAKE_BUILD_TYPE=Release
       -DQUILLAN_WARNINGS_AS_ERRORS=${QUILLAN_WARNINGS_AS_ERRORS}
+      -DQUILLAN_GOOGLETEST_SOURCE=${QUILLAN_GOOGLETEST_SOURCE}
       -DBUILD_TESTING=ON
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
@@ -51,7 +59,7 @@ if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX)
 endif()
 
 if(QUILLAN_WINDOWS_SKIP_REASON)
-  foreach(name e2e.wine release.archive)
+  foreach(name unit.wine e2e.wine release.archive)
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
@@ -85,6 +93,13 @@ foreach(action setup cleanup)
   set_tests_properties(wine.prefix.${action} PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_${fixture_role} wine TIMEOUT 300)
 endforeach()
+
+add_test(NAME unit.wine
+  COMMAND ${CMAKE_COMMAND} -DWINE=${QUILLAN_WINE64} -DPROGRAM=${windows_dir}/tests/unit_tests.exe
+          -DLOG=${CMAKE_CURRENT_BINARY_DIR}/unit-wine.log
+          -P ${CMAKE_CURRENT_LIST_DIR}/unit_wine.cmake)
+set_tests_properties(unit.wine PROPERTIES
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine TIMEOUT 600)
 
 add_test(NAME e2e.wine
   COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}

@@ -1,0 +1,436 @@
+// What a run promises about the files around it: an output is replaced whole or not at
+// all, a link in its place is replaced and never followed, nothing is left behind, and
+// every failure is one "Error: " line with status 1. Also the surroundings that once
+// broke those promises: signals, device names, locales, the program's own folder and
+// sparse sources.
+
+#include "runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
+const std::string kSource = "package X;\r\n";
+const std::string kSuccess = "Wait...\nFiles X.bpk && X.cpp created.\n";
+
+bool IsLink(const std::string& path)
+{
+    return fs::is_symlink(fs::symlink_status(path));
+}
+
+/// A sandbox with the package source X.dpk and a template. Check() verifies a finished
+/// run: success with status 0, or one "Error: " line with status 1; the source and the
+/// template unchanged; no temporary file left in the work folder.
+class Scene {
+public:
+    explicit Scene(std::string source = kSource, std::string templateText = kMinimalTemplate)
+        : source_(std::move(source)), template_(std::move(templateText))
+    {
+        box_.SetTemplate(template_);
+        box_.Write("X.dpk", source_);
+    }
+
+    const Sandbox& Box() const { return box_; }
+    std::string Work(const std::string& relative) const { return box_.Work() + "/" + relative; }
+    /// The sandbox's own folder, which holds bin/ and work/.
+    std::string Root() const { return fs::path(box_.Bin()).parent_path().string(); }
+    /// For a source too large to compare: Check() leaves it to the test.
+    void SkipSourceCheck() { source_.clear(); }
+
+    std::string Run(const std::string& argument = "X", const RunLimits& limits = {0, 60, 0},
+                    const std::map<std::string, std::string>& environment = {}) const
+    {
+        return Check(box_.Run({argument}, environment, limits));
+    }
+
+    /// Checks a finished run and returns what it printed after the banner.
+    std::string Check(const RunResult& run) const
+    {
+        std::string output;
+        for (char c : run.output)
+            if (c != '\r') // a Windows console run writes CR LF
+                output += c;
+        std::size_t at = 0;
+        for (int line = 0; line < 3; ++line) { // an empty line, the product, the credit
+            const std::size_t end = output.find('\n', at);
+            at = end == std::string::npos ? output.size() : end + 1;
+        }
+        const std::string tail = output.substr(at);
+        const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
+        EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
+        if (failed) {
+            EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one line: " << tail;
+        }
+        const std::string source = Work("X.dpk");
+        if (!source_.empty() && fs::is_regular_file(fs::symlink_status(source))) {
+            EXPECT_TRUE(ReadFileBytes(source) == source_) << "the source was changed";
+        }
+        const std::string templatePath = box_.Bin() + "/defpackage.bpt";
+        if (fs::is_regular_file(fs::symlink_status(templatePath))) {
+            EXPECT_TRUE(ReadFileBytes(templatePath) == template_) << "the template was changed";
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box_.Work())) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+        }
+        return tail;
+    }
+
+private:
+    Sandbox box_;
+    std::string source_;
+    std::string template_;
+};
+
+/// Runs program, under the launcher if there is one, in the scene's work folder, bounded
+/// in time. Standard output is captured, or with closedOutput goes to a pipe nobody
+/// reads; SIGPIPE then has its default action, as in a shell.
+RunResult RunProgram(const Scene& scene, const std::string& program,
+                     const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment = {},
+                     bool closedOutput = false)
+{
+    const std::string outputPath = scene.Root() + "/program-output.txt";
+    std::vector<std::string> command;
+    if (!g_options.launcher.empty())
+        command.push_back(g_options.launcher);
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // A pipe whose only reading end is closed before the program starts.
+    int unread[2] = {-1, -1};
+    if (closedOutput && (pipe(unread) != 0 || close(unread[0]) != 0))
+        throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int out =
+            closedOutput ? unread[1] : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = open("/dev/null", O_RDWR);
+        if (out < 0 || none < 0 || chdir(scene.Box().Work().c_str()) != 0 ||
+            dup2(out, STDOUT_FILENO) < 0 || dup2(none, STDIN_FILENO) < 0 ||
+            (!g_options.launcher.empty() && dup2(none, STDERR_FILENO) < 0))
+            _exit(126);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        if (signal(SIGPIPE, SIG_DFL) == SIG_ERR ||
+            sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr) != 0)
+            _exit(126);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        alarm(60);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (closedOutput)
+        close(unread[1]);
+    int wstatus = 0;
+    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    RunResult result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (!closedOutput)
+        result.output = ReadFileBytes(outputPath);
+    return result;
+}
+
+/// Copies the executable under test into folder, with a template beside it.
+std::string InstallInto(const Scene& scene, const std::string& folder, const std::string& exeName,
+                        const std::string& templateText)
+{
+    fs::create_directories(folder);
+    const std::string program = folder + "/" + exeName;
+    fs::copy_file(scene.Box().Bin() + "/" + scene.Box().ExeName(), program);
+    WriteFileBytes(folder + "/defpackage.bpt", templateText);
+    return program;
+}
+
+TEST(Outputs, LinksInTheirPlaceAreReplacedNotFollowed)
+{
+    struct Case {
+        const char* name;
+        const char* output;
+        bool symbolic;
+        const char* target; // relative to the work folder
+    } const cases[] = {
+        {"project file a symbolic link to the source", "X.bpk", true, "X.dpk"},
+        {"package main source a hard link to the source", "X.cpp", false, "X.dpk"},
+        {"project file a symbolic link to the template", "X.bpk", true, "../bin/defpackage.bpt"},
+        {"package main source a hard link to the template", "X.cpp", false,
+         "../bin/defpackage.bpt"},
+        {"project file a link to nothing", "X.bpk", true, "absent.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        const std::string output = scene.Work(c.output);
+        if (c.symbolic)
+            fs::create_symlink(c.target, output);
+        else
+            fs::create_hard_link(scene.Work(c.target), output);
+        EXPECT_EQ(scene.Run(), kSuccess);
+        EXPECT_FALSE(IsLink(output));
+        EXPECT_EQ(fs::hard_link_count(output), 1u);
+        EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
+        EXPECT_NE(scene.Box().Read("X.cpp").find("// Generated: "), std::string::npos);
+        EXPECT_FALSE(scene.Box().Exists("absent.txt"));
+    }
+}
+
+TEST(Outputs, ReadOnlyOutputIsLeftAlone)
+{
+    struct Case {
+        const char* output;
+        bool projectReplaced; // the project file is written before the read-only one
+    } const cases[] = {{"X.bpk", false}, {"X.cpp", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Scene scene;
+        scene.Box().Write("X.bpk", "earlier project\r\n");
+        scene.Box().Write("X.cpp", "earlier source\r\n");
+        fs::permissions(scene.Work(c.output),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(scene.Run(),
+                  std::string("Wait...\nError: Cannot create file ") + c.output + "\n");
+        EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
+        if (c.projectReplaced)
+            EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
+        else
+            EXPECT_EQ(scene.Box().Read("X.bpk"), "earlier project\r\n");
+    }
+}
+
+TEST(Outputs, WriteBeyondTheFileSizeLimitKeepsTheEarlierOutput)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "the file-size limit is for the native executable";
+    std::string many = "package X;\ncontains\n";
+    for (int i = 0; i < 2000; ++i)
+        many += "  Unit" + std::to_string(i) + " in 'src\\Unit" + std::to_string(i) + ".pas',\n";
+    many += "end.\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string templateText;
+        unsigned long long limit; // above the console output, below the file that fails
+        std::string project; // what X.bpk holds afterwards
+    } const cases[] = {
+        // The project file of 2000 units is over 200 KB.
+        {"project file", many, kMinimalTemplate, 16 << 10, "earlier project\r\n"},
+        // The package main source is over 700 bytes; this project file is 7.
+        {"package main source", kSource, "%s\n", 512, "X.bpl\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.source, c.templateText);
+        scene.Box().Write("X.bpk", "earlier project\r\n");
+        scene.Box().Write("X.cpp", "earlier source\r\n");
+        // SIGXFSZ has its default action here: a tool that did not ignore it would die.
+        EXPECT_EQ(scene.Run("X", RunLimits{0, 60, c.limit}),
+                  "Wait...\nError: Stream write error\n");
+        EXPECT_EQ(scene.Box().Read("X.bpk"), c.project);
+        EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
+    }
+}
+
+TEST(Outputs, ReplacedFileKeepsItsPermissions)
+{
+    if (g_options.windows)
+        GTEST_SKIP() << "POSIX permission bits";
+    Scene scene;
+    scene.Box().Write("X.bpk", "earlier project\r\n");
+    fs::permissions(scene.Work("X.bpk"), fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::group_write);
+    EXPECT_EQ(scene.Run(), kSuccess);
+    EXPECT_EQ(fs::status(scene.Work("X.bpk")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write);
+}
+
+TEST(Outputs, StandardOutputNobodyReadsCannotEndTheRun)
+{
+    if (!g_options.launcher.empty())
+        GTEST_SKIP() << "SIGPIPE is a signal of the native executable";
+    // Every line the tool prints then fails with SIGPIPE's default action in place: the
+    // run must still end normally, with both files complete.
+    Scene scene;
+    const RunResult run =
+        RunProgram(scene, scene.Box().Bin() + "/" + scene.Box().ExeName(), {"X"}, {}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
+    EXPECT_NE(scene.Box().Read("X.cpp").find("\r\n}\r\n//----"), std::string::npos);
+}
+
+TEST(Failures, ControlCharactersInPathsAreShownAsEscapes)
+{
+    struct Case {
+        const char* argument;
+        const char* source; // nullptr when there is none
+        const char* shown;
+    } const cases[] = {
+        {"a\nError: fake\x1b[2J", nullptr,
+         "Wait...\nError: Cannot open file a\\x0AError: fake\\x1B[2J.dpk\n"},
+        {"b\tc\nd", "b\tc\nd.dpk",
+         "Wait...\nFiles b\\x09c\\x0Ad.bpk && b\\x09c\\x0Ad.cpp created.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.source && g_options.windows)
+            continue; // Windows file names hold no control characters
+        Scene scene;
+        if (c.source)
+            scene.Box().Write(c.source, kSource);
+        EXPECT_EQ(scene.Run(c.argument), c.shown);
+        if (c.source) {
+            EXPECT_TRUE(scene.Box().Exists("b\tc\nd.bpk"));
+            EXPECT_TRUE(scene.Box().Exists("b\tc\nd.cpp"));
+        }
+    }
+}
+
+TEST(PackageSource, StampStaysAsciiInCjkLocales)
+{
+    // These locales separate hours and minutes by a CJK character, which is no single
+    // ASCII punctuation byte: the stamp takes ':'.
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "localedef is not installed";
+    Scene locales;
+    for (const char* locale : {"ja_JP", "zh_CN", "ko_KR"}) {
+        SCOPED_TRACE(locale);
+        const std::string name = std::string(locale) + ".UTF-8";
+        const std::string command = std::string("localedef -i ") + locale + " -f UTF-8 '" +
+                                    locales.Root() + "/" + name + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 && !fs::exists(locales.Root() + "/" + name))
+            GTEST_SKIP() << "the " << locale << " locale source is not available";
+        Scene scene;
+        EXPECT_EQ(scene.Run("X", {0, 60, 0}, {{"LOCPATH", locales.Root()}, {"LC_ALL", name}}),
+                  kSuccess);
+        const std::string text = scene.Box().Read("X.cpp");
+        for (const char c : text)
+            ASSERT_LT(static_cast<unsigned char>(c), 0x80) << text;
+        EXPECT_TRUE(std::regex_search(
+            text, std::regex(R"(// Generated: \d\d-\d\d-\d{4}  \d\d:\d\d:\d\d\r\n)")))
+            << text;
+    }
+}
+
+TEST(ProgramFolder, ColonAndBackslashAreOrdinaryInAPosixPath)
+{
+    if (g_options.windows)
+        GTEST_SKIP() << "a POSIX path";
+    Scene scene;
+    const std::string folder = scene.Root() + "/to:ol\\s";
+    const std::string program = InstallInto(scene, folder, "quill:an", "Q=%s\n");
+    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"})), kSuccess);
+    EXPECT_EQ(scene.Box().Read("X.bpk"), "Q=X.bpl\r\n");
+
+    fs::remove(folder + "/defpackage.bpt");
+    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"})),
+              "Wait...\nError: Cannot open file " + folder + "/defpackage.bpt\n");
+}
+
+TEST(WindowsProgramFolder, FolderOutsideTheCodePageHoldsTheTemplate)
+{
+    if (!g_options.windows)
+        GTEST_SKIP() << "the Windows build";
+    // Under this locale Wine's code page is 1252, which has no form for 李明.
+    const std::map<std::string, std::string> western = {{"LC_ALL", "C.UTF-8"}};
+    Scene scene;
+    const std::string folder = scene.Root() + "/\xE6\x9D\x8E\xE6\x98\x8E";
+    const std::string program = InstallInto(scene, folder, scene.Box().ExeName(), "Q=%s\n");
+    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"}, western)), kSuccess);
+    EXPECT_EQ(scene.Box().Read("X.bpk"), "Q=X.bpl\r\n");
+
+    // The message names the folder in a form of the code page: here its short form.
+    fs::remove(folder + "/defpackage.bpt");
+    const std::string tail = scene.Check(RunProgram(scene, program, {"X"}, western));
+    const std::string head = "Wait...\nError: Cannot open file Z:\\";
+    EXPECT_EQ(tail.compare(0, head.size(), head), 0) << tail;
+    const std::string end = "\\defpackage.bpt\n";
+    EXPECT_EQ(tail.compare(tail.size() - end.size(), end.size(), end), 0) << tail;
+}
+
+TEST(WindowsDevices, NamesAreRefusedWithoutWaiting)
+{
+    if (!g_options.windows)
+        GTEST_SKIP() << "the Windows build";
+    struct Case {
+        const char* argument;
+        const char* source; // as reported
+    } const cases[] = {
+        {"NUL", "NUL.dpk"},
+        {"nul.dpk", "nul.dpk"},
+        {"AUX", "AUX.dpk"},
+        {"COM1", "COM1.dpk"},
+        {"con.txt", "con.dpk"},
+        {"Prn", "Prn.dpk"},
+        {"sub\\lpt9", "sub\\lpt9.dpk"},
+        {"C:nul", "C:nul.dpk"},
+        {"aux .x", "aux .dpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Scene scene;
+        // The time limit ends a run that waits on a device with SIGALRM.
+        EXPECT_EQ(scene.Run(c.argument, RunLimits{0, 30, 0}),
+                  std::string("Wait...\nError: Cannot open file ") + c.source + "\n");
+        std::vector<std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scene.Box().Work()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"X.dpk"});
+    }
+}
+
+TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
+{
+    // 100 GB by its size, 30 bytes of text and a NUL: memory follows the text.
+    std::string text = "package Sparse;\r\n";
+    text.resize(30, ' ');
+    text += '\0';
+    Scene scene(text);
+    scene.SkipSourceCheck();
+    const std::string source = scene.Work("X.dpk");
+    const unsigned long long size = 100ull << 30;
+    struct stat info {};
+    if (truncate(source.c_str(), static_cast<off_t>(size)) != 0 || stat(source.c_str(), &info) != 0)
+        GTEST_SKIP() << "the file system refuses a 100 GB file";
+    if (static_cast<unsigned long long>(info.st_blocks) * 512 > (1 << 20))
+        GTEST_SKIP() << "the file system does not keep the file sparse";
+    // The native run gets far less address space than the file's size.
+    const unsigned long long addressSpace =
+        g_options.launcher.empty() && !g_options.sanitized ? 256ull << 20 : 0;
+    EXPECT_EQ(scene.Run("X", RunLimits{addressSpace, 60, 0}), kSuccess);
+    const std::string head = "A=X.bpl\r\nB=Sparse.obj\r\n";
+    EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, head.size(), head), 0);
+    EXPECT_EQ(fs::file_size(source), size);
+    std::string start(text.size(), '\0');
+    std::FILE* file = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(start.data(), 1, start.size(), file), start.size());
+    std::fclose(file);
+    EXPECT_TRUE(start == text);
+}
+
+} // namespace

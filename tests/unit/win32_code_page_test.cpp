@@ -1,0 +1,70 @@
+// The rules that depend on the Windows ANSI code page, with the system's own tables.
+// Wine takes the code page from the locale it starts in: the Windows unit tests run once
+// in a Japanese locale (932) and once in a western one (1252).
+#ifdef _WIN32
+
+#include "platform/command_line.h"
+#include "platform/platform.h"
+#include "text/ansi_string.h"
+#include "text/device_names.h"
+#include "text/file_names.h"
+
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace {
+
+TEST(Win32CodePage, UpperCaseTableOfWesternEurope)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "code page " << GetACP() << ", not 1252";
+    struct Case {
+        unsigned char lower;
+        unsigned char upper;
+    } const cases[] = {
+        {'a', 'A'},   {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {0xE9, 0xC9}, // e acute
+        {0x9A, 0x8A}, // s caron
+        {0x9C, 0x8C}, // oe
+        {0xFF, 0x9F}, // y diaeresis
+        {0xDF, 0xDF}, // sharp s has no single upper-case letter
+        {0xF7, 0xF7}, // division sign
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lower));
+        EXPECT_EQ(platform::UpperChar(c.lower), c.upper);
+    }
+    EXPECT_TRUE(EqualsUpperCase("\xE9t\xE9.dcr", "\xC9T\xC9.DCR", platform::UpperChar));
+    for (int c = 0; c < 256; ++c)
+        EXPECT_FALSE(platform::IsLeadByte(static_cast<unsigned char>(c))) << c;
+}
+
+TEST(Win32CodePage, DoubleByteRulesOfJapanese)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "code page " << GetACP() << ", not 932";
+    for (const int lead : {0x81, 0x9F, 0xE0, 0xFC})
+        EXPECT_TRUE(platform::IsLeadByte(static_cast<unsigned char>(lead))) << lead;
+    for (const int single : {0x5C, 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0x61})
+        EXPECT_FALSE(platform::IsLeadByte(static_cast<unsigned char>(single))) << single;
+    // Only ASCII letters have cases; a lead byte is never changed on its own.
+    EXPECT_EQ(platform::UpperChar('a'), 'A');
+    EXPECT_EQ(platform::UpperChar(0x82), 0x82);
+    EXPECT_EQ(platform::UpperChar(0xB1), 0xB1);
+
+    // 0x95 0x5C is one character: its second byte is no '\'.
+    const std::string kanji = "\x95\\";
+    const LeadByteTest lead = platform::IsLeadByte;
+    EXPECT_EQ(ExtractFileName("a\\" + kanji + ".pas", lead), kanji + ".pas");
+    EXPECT_EQ(ExtractFilePath("a\\" + kanji + ".pas", lead), "a\\");
+    EXPECT_EQ(ExtractFileExt("x." + kanji, lead), "." + kanji);
+    EXPECT_EQ(ChangeFileExt(kanji, ".dpk", lead), kanji + ".dpk");
+    EXPECT_FALSE(IsDeviceName(kanji + "NUL.dpk", lead));
+    EXPECT_EQ(SplitCommandLine("prog " + kanji + "\"a b\"", lead),
+              (std::vector<std::string>{"prog", kanji + "a b"}));
+}
+
+} // namespace
+
+#endif
