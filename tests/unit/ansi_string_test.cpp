@@ -1,4 +1,3 @@
-#include "platform/platform.h"
 #include "text/ansi_string.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +23,30 @@ TEST(AnsiString, TrimViewRemovesEveryControlCodeAndBlank)
     }
 }
 
+namespace {
+
+unsigned char AsciiUpper(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
 TEST(AnsiString, EqualsUpperCaseComparesWithTheGivenMapping)
 {
-    EXPECT_TRUE(EqualsUpperCase("Contains", "CONTAINS", platform::UpperChar));
-    EXPECT_TRUE(EqualsUpperCase(".dCr", ".DCR", platform::UpperChar));
-    EXPECT_TRUE(EqualsUpperCase("", "", platform::UpperChar));
-    EXPECT_FALSE(EqualsUpperCase("contain", "CONTAINS", platform::UpperChar));
-    EXPECT_FALSE(EqualsUpperCase("containss", "CONTAINS", platform::UpperChar));
-    EXPECT_FALSE(EqualsUpperCase("end;", "END.", platform::UpperChar));
+    EXPECT_TRUE(EqualsUpperCase("Contains", "CONTAINS", AsciiUpper));
+    EXPECT_TRUE(EqualsUpperCase(".dCr", ".DCR", AsciiUpper));
+    EXPECT_TRUE(EqualsUpperCase("", "", AsciiUpper));
+    EXPECT_FALSE(EqualsUpperCase("contain", "CONTAINS", AsciiUpper));
+    EXPECT_FALSE(EqualsUpperCase("containss", "CONTAINS", AsciiUpper));
+    EXPECT_FALSE(EqualsUpperCase("end;", "END.", AsciiUpper));
 
     // The mapping decides, not a built-in ASCII rule.
     const UpperMapping latin1 = [](unsigned char c) -> unsigned char {
-        return c == 0xE9 ? static_cast<unsigned char>(0xC9) : platform::UpperChar(c);
+        return c == 0xE9 ? static_cast<unsigned char>(0xC9) : AsciiUpper(c);
     };
     EXPECT_TRUE(EqualsUpperCase("caf\xE9", "CAF\xC9", latin1));
-    EXPECT_FALSE(EqualsUpperCase("caf\xE9", "CAF\xC9", platform::UpperChar));
+    EXPECT_FALSE(EqualsUpperCase("caf\xE9", "CAF\xC9", AsciiUpper));
 }
 
 TEST(AnsiString, PrintableShowsControlBytesAsHex)

@@ -86,8 +86,10 @@ protected:
     }
     void Convert(const char* argument)
     {
-        ConvertPackage(MakeRunNames(Path(argument), dir_.string() + "/", platform::IsLeadByte));
+        ConvertPackage(MakeRunNames(Path(argument), ProgramDirectory(), platform::IsLeadByte));
     }
+    /// The folder the run takes the template from, as the run names it.
+    std::string ProgramDirectory() const { return dir_.string() + "/"; }
 };
 
 const char kSource[] = "package Pkg;\n{$R 'Pkg.dcr'}\nrequires\n  vcl;\ncontains\n"
@@ -137,9 +139,10 @@ TEST_F(ConvertPackageTest, AFailureWritesNoFile)
         std::string message;
     } const cases[] = {
         {"no package source", "%s", nullptr, "Cannot open file " + Path("Pkg.dpk")},
-        {"no template", nullptr, kSource, "Cannot open file " + Path("defpackage.bpt")},
+        {"no template", nullptr, kSource,
+         "Cannot open file " + ProgramDirectory() + "defpackage.bpt"},
         {"rejected template", "%s\n%d", kSource,
-         "Template " + Path("defpackage.bpt") +
+         "Template " + ProgramDirectory() + "defpackage.bpt" +
              ", line 2: only \"%s\" and \"%%\" are supported, not \"%d\""},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
+// On POSIX the process stays in the C locale; the Windows table has tests of its own.
 TEST(Platform, UpperCharMapsAsciiLettersOnly)
 {
     for (int c = 0; c < 256; ++c) {
@@ -16,6 +18,7 @@ TEST(Platform, UpperCharMapsAsciiLettersOnly)
         EXPECT_EQ(platform::UpperChar(static_cast<unsigned char>(c)), expected) << c;
     }
 }
+#endif
 
 using PlatformFiles = TempDirTest;
 
@@ -24,10 +27,13 @@ TEST_F(PlatformFiles, WriteTruncatesAndReadStopsAtTheFirstNul)
     platform::WriteFile(Path("f"), "a much longer first content\r\n");
     const std::string bytes("one\r\ntwo\0three", 13);
     platform::WriteFile(Path("f"), bytes);
-    std::ifstream in(Path("f"), std::ios::binary);
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), bytes);
+    {
+        // Closed again at once: Windows cannot replace a file that is still open.
+        std::ifstream in(Path("f"), std::ios::binary);
+        std::stringstream written;
+        written << in.rdbuf();
+        EXPECT_EQ(written.str(), bytes);
+    }
     EXPECT_EQ(platform::ReadFile(Path("f")), "one\r\ntwo");
 
     platform::WriteFile(Path("f"), "");
@@ -55,12 +61,8 @@ TEST_F(PlatformFiles, FailuresCarryTheirMessages)
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir_.string());
     }
     EXPECT_THROW(platform::WriteFile(Path("no/such/folder"), "x"), EFCreateError);
+    // A device in an output's place is refused, not written through.
     if (std::filesystem::exists("/dev/full")) {
-        try {
-            platform::WriteFile("/dev/full", "x");
-            FAIL() << "no exception";
-        } catch (const EWriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Stream write error");
-        }
+        EXPECT_THROW(platform::WriteFile("/dev/full", "x"), EFCreateError);
     }
 }
