@@ -1,6 +1,7 @@
 #include "parser/package_source.h"
 #include "text/exceptions.h"
 
+#include "scan_results.h"
 #include "temp_dir_test.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +11,6 @@
 namespace {
 
 using V = std::vector<std::string>;
-
-struct Scan {
-    std::string name;
-    V requires_, contains, resources;
-};
-
-V Lines(const TStringList& list)
-{
-    V lines;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        lines.emplace_back(list.Get(i));
-    return lines;
-}
-
-/// Runs a scan into fresh lists and returns what it found.
-template <class ScanFunction> Scan Collect(ScanFunction scanInto)
-{
-    Scan scan;
-    TStringList requires_, contains, resources;
-    scanInto(scan.name, &requires_, &contains, &resources);
-    scan.requires_ = Lines(requires_);
-    scan.contains = Lines(contains);
-    scan.resources = Lines(resources);
-    return scan;
-}
-
-Scan ScanText(const std::string& text)
-{
-    TStringList lines;
-    lines.SetText(text);
-    return Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
-        ScanPackageLines(lines, name, r, u, res);
-    });
-}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The requires and contains sections and the package line, read as the compiler reads
 // them: comments out, ',' between items, ';' at the end of the list.
 
-#include "parser/package_source.h"
+#include "scan_results.h"
 
 #include <gtest/gtest.h>
 
@@ -11,32 +11,6 @@
 namespace {
 
 using V = std::vector<std::string>;
-
-struct Scan {
-    std::string name;
-    V requires_, contains, resources;
-};
-
-V Lines(const TStringList& list)
-{
-    V lines;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        lines.emplace_back(list.Get(i));
-    return lines;
-}
-
-Scan ScanLines(const V& source)
-{
-    TStringList lines, requires_, contains, resources;
-    for (const std::string& line : source)
-        lines.Add(line);
-    Scan scan;
-    ScanPackageLines(lines, scan.name, &requires_, &contains, &resources);
-    scan.requires_ = Lines(requires_);
-    scan.contains = Lines(contains);
-    scan.resources = Lines(resources);
-    return scan;
-}
 
 /// Source lines and the two lists they give.
 struct Row {
