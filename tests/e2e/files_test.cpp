@@ -8,17 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,145 +22,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kMinimalTemplate = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
-const std::string kSource = "package X;\r\n";
-const std::string kSuccess = "Wait...\nFiles X.bpk && X.cpp created.\n";
-
 bool IsLink(const std::string& path)
 {
     return fs::is_symlink(fs::symlink_status(path));
 }
 
-/// A sandbox with the package source X.dpk and a template. Check() verifies a finished
-/// run: success with status 0, or one "Error: " line with status 1; the source and the
-/// template unchanged; no temporary file left in the work folder.
-class Scene {
-public:
-    explicit Scene(std::string source = kSource, std::string templateText = kMinimalTemplate)
-        : source_(std::move(source)), template_(std::move(templateText))
-    {
-        box_.SetTemplate(template_);
-        box_.Write("X.dpk", source_);
-    }
-
-    const Sandbox& Box() const { return box_; }
-    std::string Work(const std::string& relative) const { return box_.Work() + "/" + relative; }
-    /// The sandbox's own folder, which holds bin/ and work/.
-    std::string Root() const { return fs::path(box_.Bin()).parent_path().string(); }
-    /// For a source too large to compare: Check() leaves it to the test.
-    void SkipSourceCheck() { source_.clear(); }
-
-    std::string Run(const std::string& argument = "X", const RunLimits& limits = {0, 60, 0},
-                    const std::map<std::string, std::string>& environment = {}) const
-    {
-        return Check(box_.Run({argument}, environment, limits));
-    }
-
-    /// Checks a finished run and returns what it printed after the banner.
-    std::string Check(const RunResult& run) const
-    {
-        std::string output;
-        for (char c : run.output)
-            if (c != '\r') // a Windows console run writes CR LF
-                output += c;
-        std::size_t at = 0;
-        for (int line = 0; line < 3; ++line) { // an empty line, the product, the credit
-            const std::size_t end = output.find('\n', at);
-            at = end == std::string::npos ? output.size() : end + 1;
-        }
-        const std::string tail = output.substr(at);
-        const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
-        EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
-        if (failed) {
-            EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one line: " << tail;
-        }
-        const std::string source = Work("X.dpk");
-        if (!source_.empty() && fs::is_regular_file(fs::symlink_status(source))) {
-            EXPECT_TRUE(ReadFileBytes(source) == source_) << "the source was changed";
-        }
-        const std::string templatePath = box_.Bin() + "/defpackage.bpt";
-        if (fs::is_regular_file(fs::symlink_status(templatePath))) {
-            EXPECT_TRUE(ReadFileBytes(templatePath) == template_) << "the template was changed";
-        }
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box_.Work())) {
-            EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
-        }
-        return tail;
-    }
-
-private:
-    Sandbox box_;
-    std::string source_;
-    std::string template_;
-};
-
-/// Runs program, under the launcher if there is one, in the scene's work folder, bounded
-/// in time. Standard output is captured, or with closedOutput goes to a pipe nobody
-/// reads; SIGPIPE then has its default action, as in a shell.
-RunResult RunProgram(const Scene& scene, const std::string& program,
-                     const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment = {},
-                     bool closedOutput = false)
-{
-    const std::string outputPath = scene.Root() + "/program-output.txt";
-    std::vector<std::string> command;
-    if (!g_options.launcher.empty())
-        command.push_back(g_options.launcher);
-    command.push_back(program);
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    // A pipe whose only reading end is closed before the program starts.
-    int unread[2] = {-1, -1};
-    if (closedOutput && (pipe(unread) != 0 || close(unread[0]) != 0))
-        throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int out =
-            closedOutput ? unread[1] : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int none = open("/dev/null", O_RDWR);
-        if (out < 0 || none < 0 || chdir(scene.Box().Work().c_str()) != 0 ||
-            dup2(out, STDOUT_FILENO) < 0 || dup2(none, STDIN_FILENO) < 0 ||
-            (!g_options.launcher.empty() && dup2(none, STDERR_FILENO) < 0))
-            _exit(126);
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        if (signal(SIGPIPE, SIG_DFL) == SIG_ERR ||
-            sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr) != 0)
-            _exit(126);
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        alarm(60);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (closedOutput)
-        close(unread[1]);
-    int wstatus = 0;
-    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    RunResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (!closedOutput)
-        result.output = ReadFileBytes(outputPath);
-    return result;
-}
-
-/// Copies the executable under test into folder, with a template beside it.
-std::string InstallInto(const Scene& scene, const std::string& folder, const std::string& exeName,
-                        const std::string& templateText)
+/// Copies the executable under test into folder, with a template beside it, and returns
+/// the options that run that copy.
+RunOptions InstallInto(const Scene& scene, const std::string& folder, const std::string& exeName,
+                       const std::string& templateText)
 {
     fs::create_directories(folder);
-    const std::string program = folder + "/" + exeName;
-    fs::copy_file(scene.Box().Bin() + "/" + scene.Box().ExeName(), program);
+    RunOptions copy;
+    copy.program = folder + "/" + exeName;
+    fs::copy_file(scene.Box().Bin() + "/" + scene.Box().ExeName(), copy.program);
     WriteFileBytes(folder + "/defpackage.bpt", templateText);
-    return program;
+    return copy;
 }
 
 TEST(Outputs, LinksInTheirPlaceAreReplacedNotFollowed)
@@ -248,7 +121,7 @@ TEST(Outputs, WriteBeyondTheFileSizeLimitKeepsTheEarlierOutput)
         scene.Box().Write("X.bpk", "earlier project\r\n");
         scene.Box().Write("X.cpp", "earlier source\r\n");
         // SIGXFSZ has its default action here: a tool that did not ignore it would die.
-        EXPECT_EQ(scene.Run("X", RunLimits{0, 60, c.limit}),
+        EXPECT_EQ(scene.Run("X", RunOptions{0, 60, c.limit}),
                   "Wait...\nError: Stream write error\n");
         EXPECT_EQ(scene.Box().Read("X.bpk"), c.project);
         EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
@@ -276,8 +149,10 @@ TEST(Outputs, StandardOutputNobodyReadsCannotEndTheRun)
     // Every line the tool prints then fails with SIGPIPE's default action in place: the
     // run must still end normally, with both files complete.
     Scene scene;
-    const RunResult run =
-        RunProgram(scene, scene.Box().Bin() + "/" + scene.Box().ExeName(), {"X"}, {}, true);
+    RunOptions unread;
+    unread.timeoutSeconds = 60;
+    unread.unreadOutput = true;
+    const RunResult run = scene.Box().Run({"X"}, {}, unread);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
     EXPECT_NE(scene.Box().Read("X.cpp").find("\r\n}\r\n//----"), std::string::npos);
@@ -342,12 +217,12 @@ TEST(ProgramFolder, ColonAndBackslashAreOrdinaryInAPosixPath)
         GTEST_SKIP() << "a POSIX path";
     Scene scene;
     const std::string folder = scene.Root() + "/to:ol\\s";
-    const std::string program = InstallInto(scene, folder, "quill:an", "Q=%s\n");
-    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"})), kSuccess);
+    const RunOptions copy = InstallInto(scene, folder, "quill:an", "Q=%s\n");
+    EXPECT_EQ(scene.Run("X", copy), kSuccess);
     EXPECT_EQ(scene.Box().Read("X.bpk"), "Q=X.bpl\r\n");
 
     fs::remove(folder + "/defpackage.bpt");
-    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"})),
+    EXPECT_EQ(scene.Run("X", copy),
               "Wait...\nError: Cannot open file " + folder + "/defpackage.bpt\n");
 }
 
@@ -359,13 +234,13 @@ TEST(WindowsProgramFolder, FolderOutsideTheCodePageHoldsTheTemplate)
     const std::map<std::string, std::string> western = {{"LC_ALL", "C.UTF-8"}};
     Scene scene;
     const std::string folder = scene.Root() + "/\xE6\x9D\x8E\xE6\x98\x8E";
-    const std::string program = InstallInto(scene, folder, scene.Box().ExeName(), "Q=%s\n");
-    EXPECT_EQ(scene.Check(RunProgram(scene, program, {"X"}, western)), kSuccess);
+    const RunOptions copy = InstallInto(scene, folder, scene.Box().ExeName(), "Q=%s\n");
+    EXPECT_EQ(scene.Run("X", copy, western), kSuccess);
     EXPECT_EQ(scene.Box().Read("X.bpk"), "Q=X.bpl\r\n");
 
     // The message names the folder in a form of the code page: here its short form.
     fs::remove(folder + "/defpackage.bpt");
-    const std::string tail = scene.Check(RunProgram(scene, program, {"X"}, western));
+    const std::string tail = scene.Run("X", copy, western);
     const std::string head = "Wait...\nError: Cannot open file Z:\\";
     EXPECT_EQ(tail.compare(0, head.size(), head), 0) << tail;
     const std::string end = "\\defpackage.bpt\n";
@@ -394,7 +269,7 @@ TEST(WindowsDevices, NamesAreRefusedWithoutWaiting)
         SCOPED_TRACE(c.argument);
         Scene scene;
         // The time limit ends a run that waits on a device with SIGALRM.
-        EXPECT_EQ(scene.Run(c.argument, RunLimits{0, 30, 0}),
+        EXPECT_EQ(scene.Run(c.argument, RunOptions{0, 30, 0}),
                   std::string("Wait...\nError: Cannot open file ") + c.source + "\n");
         std::vector<std::string> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(scene.Box().Work()))
@@ -421,7 +296,7 @@ TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
     // The native run gets far less address space than the file's size.
     const unsigned long long addressSpace =
         g_options.launcher.empty() && !g_options.sanitized ? 256ull << 20 : 0;
-    EXPECT_EQ(scene.Run("X", RunLimits{addressSpace, 60, 0}), kSuccess);
+    EXPECT_EQ(scene.Run("X", RunOptions{addressSpace, 60, 0}), kSuccess);
     const std::string head = "A=X.bpl\r\nB=Sparse.obj\r\n";
     EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, head.size(), head), 0);
     EXPECT_EQ(fs::file_size(source), size);

@@ -16,52 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A sandbox with X.dpk and a template, which checks after each run that neither has
-/// changed and that the console shows either success or one error line.
-class HostileRun {
-public:
-    HostileRun(const std::string& source, const std::string& templateText = kMinimalTemplate)
-        : source_(source), template_(templateText)
-    {
-        box_.SetTemplate(template_);
-        box_.Write("X.dpk", source_);
-    }
-
-    const Sandbox& Box() const { return box_; }
-
-    /// Runs "quillan X", bounded in time, and returns what it printed after the banner.
-    std::string Run(unsigned long long addressSpace = 0)
-    {
-        return Check(box_.Run({"X"}, {}, RunLimits{addressSpace, 60}));
-    }
-
-    /// Checks a finished run and returns what it printed after the banner.
-    std::string Check(const RunResult& run) const
-    {
-        const std::string tail = AfterBanner(run);
-
-        const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
-        EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
-        if (failed) {
-            EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one error line: " << tail;
-        }
-        // A case that puts something else in place of an input leaves nothing to compare.
-        if (fs::is_regular_file(fs::symlink_status(box_.Work() + "/X.dpk"))) {
-            EXPECT_TRUE(box_.Read("X.dpk") == source_) << "the source was changed";
-        }
-        if (fs::is_regular_file(fs::symlink_status(box_.Bin() + "/defpackage.bpt"))) {
-            EXPECT_TRUE(ReadFileBytes(box_.Bin() + "/defpackage.bpt") == template_)
-                << "the template was changed";
-        }
-        return tail;
-    }
-
-private:
-    Sandbox box_;
-    std::string source_;
-    std::string template_;
-};
-
 /// A case that removes an input, or puts something else in place of an input or an
 /// output, before the run.
 struct PathCase {
@@ -75,14 +29,14 @@ void RunPathCases(const std::vector<PathCase>& cases)
 {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HostileRun run("package X;\n");
-        c.prepare(run.Box());
-        EXPECT_EQ(run.Run(), "Wait...\nError: " + c.message(run.Box()) + "\n");
+        Scene scene("package X;\n");
+        c.prepare(scene.Box());
+        EXPECT_EQ(scene.Run(), "Wait...\nError: " + c.message(scene.Box()) + "\n");
         if (c.projectWritten)
-            EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj"));
+            EXPECT_EQ(scene.Box().Read("X.bpk"), MinimalProject("X.obj"));
         else
-            EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.bpk"));
-        EXPECT_FALSE(fs::is_regular_file(run.Box().Work() + "/X.cpp"));
+            EXPECT_FALSE(fs::is_regular_file(scene.Work("X.bpk")));
+        EXPECT_FALSE(fs::is_regular_file(scene.Work("X.cpp")));
     }
 }
 
@@ -131,11 +85,11 @@ TEST(Hostile, OutputsOnAFullDevice)
     // written, so the run succeeds.
     for (const char* output : {"X.bpk", "X.cpp"}) {
         SCOPED_TRACE(output);
-        HostileRun run("package X;\n");
-        fs::create_symlink("/dev/full", run.Box().Work() + "/" + output);
-        EXPECT_EQ(run.Run(), kSuccess);
-        EXPECT_EQ(run.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run.Box().Work() + "/" + output)));
+        Scene scene("package X;\n");
+        fs::create_symlink("/dev/full", scene.Work(output));
+        EXPECT_EQ(scene.Run(), kSuccess);
+        EXPECT_EQ(scene.Box().Read("X.bpk"), MinimalProject("X.obj", {}));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scene.Work(output))));
     }
 }
 
@@ -197,14 +151,14 @@ TEST(Hostile, ByteSourcesConvert)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HostileRun run(c.source);
-        EXPECT_EQ(run.Run(), kSuccess);
-        const std::string project = run.Box().Read("X.bpk");
+        Scene scene(c.source);
+        EXPECT_EQ(scene.Run(), kSuccess);
+        const std::string project = scene.Box().Read("X.bpk");
         if (!c.project.empty()) {
             EXPECT_TRUE(project == c.project) << project.substr(0, 400);
         }
         EXPECT_EQ(project.compare(0, 9, "A=X.bpl\r\n"), 0);
-        EXPECT_TRUE(run.Box().Exists("X.cpp"));
+        EXPECT_TRUE(scene.Box().Exists("X.cpp"));
     }
 }
 
@@ -229,9 +183,9 @@ TEST(Hostile, MillionLineSource)
     }
     source += "end.\n";
 
-    HostileRun run(source);
-    EXPECT_EQ(run.Run(), kSuccess);
-    EXPECT_TRUE(run.Box().Read("X.bpk") == MinimalProject(objectFiles, units));
+    Scene scene(source);
+    EXPECT_EQ(scene.Run(), kSuccess);
+    EXPECT_TRUE(scene.Box().Read("X.bpk") == MinimalProject(objectFiles, units));
 }
 
 TEST(Hostile, OutOfMemoryIsReported)
@@ -251,10 +205,10 @@ TEST(Hostile, OutOfMemoryIsReported)
         source += block;
     source += "end.\n";
 
-    HostileRun run(source);
-    EXPECT_EQ(run.Run(limit), "Wait...\nError: Out of memory\n");
-    EXPECT_FALSE(run.Box().Exists("X.bpk"));
-    EXPECT_FALSE(run.Box().Exists("X.cpp"));
+    Scene scene(source);
+    EXPECT_EQ(scene.Run("X", RunOptions{limit, 60}), "Wait...\nError: Out of memory\n");
+    EXPECT_FALSE(scene.Box().Exists("X.bpk"));
+    EXPECT_FALSE(scene.Box().Exists("X.cpp"));
 }
 
 TEST(Hostile, MemoryRunningOutAnywhereIsReported)
@@ -267,9 +221,9 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
     for (int i = 0; i < 2000; ++i)
         source += "  Unit" + std::to_string(i) + " in 'src\\Unit" + std::to_string(i) + ".pas',\n";
     source += "end.\n";
-    HostileRun run(source);
+    Scene scene(source);
     auto runWithin = [&](unsigned long long limit) {
-        return run.Box().Run({"X"}, {}, RunLimits{limit, 60});
+        return scene.Box().Run({"X"}, {}, RunOptions{limit, 60});
     };
     // The loader gives status 127 when the libraries do not fit; find the least limit
     // above that, where the program itself starts.
@@ -293,7 +247,7 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
         if (result.output == "Error: Out of memory\n") {
             EXPECT_EQ(result.status, 1); // it failed before the banner
         } else {
-            const std::string tail = run.Check(result);
+            const std::string tail = scene.Check(result);
             if (!succeeded) {
                 EXPECT_EQ(tail, "Wait...\nError: Out of memory\n");
             }

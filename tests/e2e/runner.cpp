@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,7 @@ std::string Crlf(const std::vector<std::string>& lines)
 
 const char kMinimalTemplate[] = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
 const char kSuccess[] = "Wait...\nFiles X.bpk && X.cpp created.\n";
+const char kSource[] = "package X;\r\n";
 
 std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
 {
@@ -188,20 +190,29 @@ void Sandbox::MakeDir(const std::string& relative) const
 
 RunResult Sandbox::Run(const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment,
-                       const RunLimits& limits) const
+                       const RunOptions& options) const
 {
     const std::string outputPath = root_ + "/stdout.txt";
     std::vector<std::string> command;
     if (!g_options.launcher.empty())
         command.push_back(g_options.launcher);
-    command.push_back(bin_ + "/" + exeName_);
+    command.push_back(options.program.empty() ? bin_ + "/" + exeName_ : options.program);
     command.insert(command.end(), arguments.begin(), arguments.end());
 
+    // Unread output goes to a pipe whose only reading end is closed before the run.
+    int unread[2] = {-1, -1};
+    if (options.unreadOutput && (pipe2(unread, O_CLOEXEC) != 0 || close(unread[0]) != 0))
+        throw std::runtime_error("pipe failed");
     const pid_t child = fork();
-    if (child < 0)
+    if (child < 0) {
+        if (options.unreadOutput)
+            close(unread[1]);
         throw std::runtime_error("fork failed");
+    }
     if (child == 0) {
-        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = options.unreadOutput
+                            ? unread[1]
+                            : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || chdir(work_.c_str()) != 0 || dup2(out, STDOUT_FILENO) < 0)
             _exit(126);
         // The tool reads no input. Under a launcher, Wine's own background processes
@@ -210,27 +221,37 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
         if (none < 0 || dup2(none, STDIN_FILENO) < 0 ||
             (!g_options.launcher.empty() && dup2(none, STDERR_FILENO) < 0))
             _exit(126);
+        // A write to a pipe nobody reads then raises SIGPIPE, as in a shell.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        if (signal(SIGPIPE, SIG_DFL) == SIG_ERR ||
+            sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr) != 0)
+            _exit(126);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
-        if (limits.addressSpace != 0) {
-            const rlimit limit{limits.addressSpace, limits.addressSpace};
+        if (options.addressSpace != 0) {
+            const rlimit limit{options.addressSpace, options.addressSpace};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(126);
         }
-        if (limits.fileSize != 0) {
-            const rlimit limit{limits.fileSize, limits.fileSize};
+        if (options.fileSize != 0) {
+            const rlimit limit{options.fileSize, options.fileSize};
             if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
         }
         // A pending alarm survives execv, so a hang ends as a signal, not a stuck test.
-        if (limits.timeoutSeconds != 0)
-            alarm(limits.timeoutSeconds);
+        if (options.timeoutSeconds != 0)
+            alarm(options.timeoutSeconds);
         Exec(command);
     }
+    if (options.unreadOutput)
+        close(unread[1]);
     const int wstatus = WaitFor(child);
     RunResult result;
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.output = ReadFileBytes(outputPath);
+    if (!options.unreadOutput)
+        result.output = ReadFileBytes(outputPath);
     return result;
 }
 
@@ -289,4 +310,47 @@ std::string ReportedPath(const std::string& path)
     std::string windows = "Z:" + path;
     std::replace(windows.begin(), windows.end(), '/', '\\');
     return windows;
+}
+
+Scene::Scene(std::string source, std::string templateText)
+    : source_(std::move(source)), template_(std::move(templateText))
+{
+    box_.SetTemplate(template_);
+    box_.Write("X.dpk", source_);
+}
+
+std::string Scene::Root() const
+{
+    return fs::path(box_.Bin()).parent_path().string();
+}
+
+std::string Scene::Run(const std::string& argument, RunOptions options,
+                       const std::map<std::string, std::string>& environment) const
+{
+    if (options.timeoutSeconds == 0)
+        options.timeoutSeconds = 60;
+    return Check(box_.Run({argument}, environment, options));
+}
+
+std::string Scene::Check(const RunResult& run) const
+{
+    const std::string tail = AfterBanner(run);
+    const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
+    EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
+    if (failed) {
+        EXPECT_EQ(tail.find('\n', 15), tail.size() - 1) << "more than one error line: " << tail;
+    }
+    // A case that puts something else in place of an input leaves nothing to compare.
+    const std::string source = Work("X.dpk");
+    if (checkSource_ && fs::is_regular_file(fs::symlink_status(source))) {
+        EXPECT_TRUE(ReadFileBytes(source) == source_) << "the source was changed";
+    }
+    const std::string templatePath = box_.Bin() + "/defpackage.bpt";
+    if (fs::is_regular_file(fs::symlink_status(templatePath))) {
+        EXPECT_TRUE(ReadFileBytes(templatePath) == template_) << "the template was changed";
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box_.Work())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+    }
+    return tail;
 }

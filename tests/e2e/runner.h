@@ -17,11 +17,14 @@ struct E2eOptions {
 };
 extern E2eOptions g_options;
 
-/// Limits put on one run of the executable; 0 leaves a limit unset.
-struct RunLimits {
+/// How one run goes: its limits (0 leaves a limit unset), the program run and where its
+/// standard output goes. SIGPIPE has its default action in every run, as in a shell.
+struct RunOptions {
     unsigned long long addressSpace = 0; // bytes of address space (RLIMIT_AS)
     unsigned timeoutSeconds = 0; // wall-clock time, after which SIGALRM ends it
     unsigned long long fileSize = 0; // bytes a file may grow to (RLIMIT_FSIZE), SIGXFSZ default
+    std::string program{}; // empty: the sandbox's executable; else this one, run the same way
+    bool unreadOutput = false; // standard output goes to a pipe nobody reads; output stays empty
 };
 
 struct RunResult {
@@ -54,11 +57,12 @@ public:
     bool Exists(const std::string& relative) const;
     void MakeDir(const std::string& relative) const;
 
-    /// Runs the executable with the arguments, in Work(), with extra environment
-    /// variables set and within the limits; standard output is captured whole.
+    /// Runs the executable (or options.program), under the launcher if there is one, with
+    /// the arguments, in Work(), with extra environment variables set and as the options
+    /// say; standard output is captured whole unless it goes unread.
     RunResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {},
-                  const RunLimits& limits = {}) const;
+                  const RunOptions& options = {}) const;
 
 private:
     std::string root_;
@@ -95,6 +99,9 @@ extern const char kMinimalTemplate[];
 /// What a successful run on X.dpk prints after the banner.
 extern const char kSuccess[];
 
+/// The package source a Scene starts with unless told otherwise.
+extern const char kSource[];
+
 /// One FILE element of a project file's file list, as the tool writes it.
 std::string Entry(const std::string& file, const std::string& unit, const std::string& container);
 
@@ -117,3 +124,34 @@ std::string AfterBanner(const RunResult& run);
 /// Reads a whole file as bytes; throws std::runtime_error when it cannot.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+/// A sandbox with the package source X.dpk and a template, whose Check() holds every run
+/// to what any run promises: success with status 0, or one "Error: " line with status 1,
+/// after the banner; the source and the template keep their bytes; no temporary file is
+/// left in the work folder.
+class Scene {
+public:
+    explicit Scene(std::string source = kSource, std::string templateText = kMinimalTemplate);
+
+    const Sandbox& Box() const { return box_; }
+    /// A full path inside the work folder.
+    std::string Work(const std::string& relative) const { return box_.Work() + "/" + relative; }
+    /// The sandbox's own folder, which holds bin/ and work/.
+    std::string Root() const;
+    /// For a source too large to compare: Check() leaves it to the test.
+    void SkipSourceCheck() { checkSource_ = false; }
+
+    /// Runs with the one argument, bounded in time (60 seconds unless the options set a
+    /// time), checks the run and returns what it printed after the banner.
+    std::string Run(const std::string& argument = "X", RunOptions options = {},
+                    const std::map<std::string, std::string>& environment = {}) const;
+
+    /// Checks a finished run and returns what it printed after the banner.
+    std::string Check(const RunResult& run) const;
+
+private:
+    Sandbox box_;
+    std::string source_;
+    std::string template_;
+    bool checkSource_ = true;
+};
