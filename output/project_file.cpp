@@ -59,8 +59,8 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
     const AnsiString LibraryName = BaseName + ".bpl";
     const AnsiString ResourceFile = BaseName + ".res";
     const AnsiString MainSource = BaseName + ".cpp";
-    const AnsiString ObjectFiles = NameList(
-        ChangeFileExt(PackageName, ".obj", platform::IsLeadByte), *ContainsList, ".obj");
+    const AnsiString ObjectFiles =
+        NameList(ChangeFileExt(PackageName, ".obj", platform::IsLeadByte), *ContainsList, ".obj");
     const AnsiString PackageImports = NameList("rtl.bpi", *RequiresList, ".bpi");
 
     // The file entries in project order: main source, own resource, units, the
@@ -69,10 +69,9 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
     // Room for the longest entry each name can give: the fixed text, the container and
     // the name twice.
     const std::size_t names = ContainsList->Count() + ResourceList->Count() + RequiresList->Count();
-    entries.Reserve(names + 3, 130 * (names + 3) + 2 * (ContainsList->Text().size() +
-                                                         ResourceList->Text().size() +
-                                                         RequiresList->Text().size() +
-                                                         BaseName.size()));
+    entries.Reserve(names + 3, 130 * (names + 3) +
+                                   2 * (ContainsList->Text().size() + ResourceList->Text().size() +
+                                        RequiresList->Text().size() + BaseName.size()));
     entries.Add(FileEntry(MainSource, BaseName, "CCompiler"));
     entries.Add(FileEntry(ResourceFile, ResourceFile, "ResTool"));
     for (std::size_t i = 0; i < ContainsList->Count(); ++i) {
@@ -81,7 +80,8 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
     }
     for (std::size_t i = 0; i < ResourceList->Count(); ++i) {
         const std::string_view name = ResourceList->Get(i);
-        if (EqualsUpperCase(ExtractFileExt(name, platform::IsLeadByte), ".DCR", platform::UpperChar))
+        if (EqualsUpperCase(ExtractFileExt(name, platform::IsLeadByte), ".DCR",
+                            platform::UpperChar))
             entries.Add(FileEntry(name, "", "DcrTool"));
         else
             entries.Add(FileEntry(name, ExtractFileName(name, platform::IsLeadByte), "ResTool"));
@@ -89,9 +89,9 @@ void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectP
     entries.Add(FileEntry("rtl.bpi", "rtl", "BpiTool"));
     for (std::size_t i = 0; i < RequiresList->Count(); ++i) {
         const std::string_view name = RequiresList->Get(i);
-        entries.Add(FileEntry(
-            ChangeFileExt(ExtractFileName(name, platform::IsLeadByte), ".bpi", platform::IsLeadByte),
-            NameOnly(name), "BpiTool"));
+        entries.Add(FileEntry(ChangeFileExt(ExtractFileName(name, platform::IsLeadByte), ".bpi",
+                                            platform::IsLeadByte),
+                              NameOnly(name), "BpiTool"));
     }
     *ContainsList = std::move(entries);
 

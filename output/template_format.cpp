@@ -11,8 +11,8 @@ namespace {
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
 {
     const auto before = static_cast<std::size_t>(sequenceStart - text.data());
-    const std::size_t line = 1 + static_cast<std::size_t>(
-                                     std::count(text.begin(), text.begin() + before, '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + before, '\n'));
     const std::string_view sequence(sequenceStart,
                                     static_cast<std::size_t>(sequenceEnd - sequenceStart));
     throw ETemplateError("Template " + templateName + ", line " + std::to_string(line) + ": " +
@@ -87,9 +87,9 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
         }
         ++it;
         if (nextValue == values.size())
-            Reject(
-                templateName, text, percent, it,
-                ("more than " + std::to_string(values.size()) + " values are asked for by").c_str());
+            Reject(templateName, text, percent, it,
+                   ("more than " + std::to_string(values.size()) + " values are asked for by")
+                       .c_str());
 
         const std::string_view value = values[nextValue++];
         const std::size_t shown = hasPrecision ? std::min(value.size(), precision) : value.size();

@@ -33,8 +33,10 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
         {{"-h"}, 0, usage, nullptr},
         {{"--version"}, 0, "", nullptr},
         // Help on Windows only; elsewhere a path in the root folder.
-        {{"/?"}, g_options.windows ? 0 : 1,
-         g_options.windows ? usage : "Wait...\nError: Cannot open file /?.dpk\n", nullptr},
+        {{"/?"},
+         g_options.windows ? 0 : 1,
+         g_options.windows ? usage : "Wait...\nError: Cannot open file /?.dpk\n",
+         nullptr},
         {{"./--help"}, 0, "Wait...\nFiles ./--help.bpk && ./--help.cpp created.\n", "--help"},
         // Followed by anything, "--help" is the package as any first argument is.
         {{"--help", "-h"}, 0, "Wait...\nFiles --help.bpk && --help.cpp created.\n", "--help"},
