@@ -58,9 +58,8 @@ void PrintFailure(std::exception_ptr failure)
     std::_Exit(1);
 }
 
-int Convert(const std::vector<std::string>& arguments)
+int RunRequest(const std::vector<std::string>& arguments)
 {
-    std::printf("%s\n", CreditLine().c_str());
     switch (RequestOf(arguments)) {
     case Request::NoArgument:
         PrintUsage();
@@ -87,8 +86,8 @@ int Convert(const std::vector<std::string>& arguments)
 int RunQuillan(const std::vector<std::string>& arguments)
 {
     try {
-        std::printf("\n%s\n", ProductLine().c_str());
-        return Convert(arguments);
+        std::printf("\n%s\n%s\n", ProductLine().c_str(), CreditLine().c_str());
+        return RunRequest(arguments);
     } catch (...) {
         PrintFailure(std::current_exception());
         return 1;
