@@ -185,10 +185,8 @@ std::string ReadFile(const std::string& path)
         const ssize_t got = read(file.Get(), chunk, sizeof chunk);
         if (got < 0)
             throw EReadError("Stream read error");
-        const std::string_view part(chunk, static_cast<std::size_t>(got));
-        const std::size_t nul = part.find('\0');
-        text.append(part.substr(0, nul));
-        if (got == 0 || nul != std::string_view::npos)
+        if (AppendUntilNul(text, std::string_view(chunk, static_cast<std::size_t>(got))) ||
+            got == 0)
             return text;
     }
 }

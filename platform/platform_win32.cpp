@@ -260,10 +260,7 @@ std::string ReadFile(const std::string& path)
     char chunk[65536];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        const std::string_view part(chunk, got);
-        const std::size_t nul = part.find('\0');
-        text.append(part.substr(0, nul));
-        if (nul != std::string_view::npos || got < sizeof chunk)
+        if (AppendUntilNul(text, std::string_view(chunk, got)) || got < sizeof chunk)
             break;
     }
     if (std::ferror(file.get()))

@@ -1,17 +1,10 @@
 #include "text/device_names.h"
 
-#include <string>
-
 namespace {
 
-bool IsDelimiter(char c)
+unsigned char AsciiUpper(unsigned char c)
 {
-    return c == '\\' || c == '/' || c == ':';
-}
-
-char Upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
 /// One part of a path: the name before its first '.', without trailing blanks.
@@ -20,15 +13,14 @@ bool IsDevicePart(std::string_view part)
     part = part.substr(0, part.find('.'));
     while (!part.empty() && part.back() == ' ')
         part.remove_suffix(1);
-    if (part.size() < 3 || part.size() > 4)
-        return false;
-    std::string name;
-    for (const char c : part)
-        name += Upper(c);
-    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL")
-        return true;
-    return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
-           name[3] >= '1' && name[3] <= '9';
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (EqualsUpperCase(part, device, AsciiUpper))
+            return true;
+    }
+    // COM1 to COM9 and LPT1 to LPT9.
+    return part.size() == 4 && part[3] >= '1' && part[3] <= '9' &&
+           (EqualsUpperCase(part.substr(0, 3), "COM", AsciiUpper) ||
+            EqualsUpperCase(part.substr(0, 3), "LPT", AsciiUpper));
 }
 
 } // namespace
@@ -39,7 +31,7 @@ bool IsDeviceName(std::string_view path, LeadByteTest isLeadByte)
     // character does not end a part.
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || IsDelimiter(path[i])) {
+        if (i == path.size() || IsPathDelimiter(path[i])) {
             if (IsDevicePart(path.substr(start, i - start)))
                 return true;
             start = i + 1;

@@ -18,7 +18,7 @@ Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
     Marks marks;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const auto c = static_cast<unsigned char>(path[i]);
-        if (c == '\\' || c == ':' || c == '/') {
+        if (IsPathDelimiter(path[i])) {
             marks.lastDelimiter = i;
             marks.extensionDot = kNone;
         } else if (c == '.') {

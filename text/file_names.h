@@ -11,6 +11,12 @@
 /// Tells whether a byte is the first of a double-byte character.
 using LeadByteTest = bool (*)(unsigned char);
 
+/// True for '\', ':' and '/'.
+inline bool IsPathDelimiter(char c)
+{
+    return c == '\\' || c == ':' || c == '/';
+}
+
 /// The path without its extension (from the last '.' after the last delimiter),
 /// followed by ext.
 ///   "pkg" + ".dpk" => "pkg.dpk",  "dir.v2\pkg" + ".dpk" => "dir.v2\pkg.dpk"
