@@ -4,36 +4,36 @@
 #include "output/package_source_file.h"
 #include "output/project_file.h"
 #include "parser/package_source.h"
-#include "text/string_list.h"
+#include "platform/platform.h"
+#include "text/file_names.h"
 
-#include <exception>
 #include <new>
 
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
                       LeadByteTest isLeadByte)
 {
     RunNames names;
-    names.SourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
-    names.ProjectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
-    names.SourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
-    names.BaseName = ExtractFileName(WithoutExtension(argument, isLeadByte), isLeadByte);
-    names.TemplatePath = programDirectory + "defpackage.bpt";
+    names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
+    names.projectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
+    names.sourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
+    names.baseName = NameOnly(argument, isLeadByte);
+    names.templatePath = programDirectory + "defpackage.bpt";
     return names;
 }
 
 void ConvertPackage(const RunNames& names)
 {
-    // The lists are owned here and released on every way out, by scope.
-    TStringList ContainsList;
-    TStringList RequiresList;
-    TStringList TemplateLines;
-    TStringList ResourceList;
-    AnsiString PackageName;
-
-    ParsePackageSource(names.SourcePath, PackageName, &RequiresList, &ContainsList, &ResourceList);
-    WriteProjectFile(names.TemplatePath, names.ProjectPath, names.BaseName, PackageName,
-                     &ContainsList, &RequiresList, &ResourceList, &TemplateLines);
-    WritePackageSourceFile(names.SourceFilePath, SourceCreditLine(), &TemplateLines);
+    const CodePage codePage = platform::SystemCodePage();
+    // The package source is read before the template, so that when both are missing
+    // the source is the one reported.
+    PackageSource package = ParsePackageSource(platform::ReadFile(names.sourcePath), codePage);
+    platform::WriteFile(names.projectPath,
+                        MakeProjectFile(platform::ReadFile(names.templatePath), names.templatePath,
+                                        names.baseName, std::move(package), codePage));
+    // The stamp is the time the project file was complete.
+    platform::WriteFile(names.sourceFilePath,
+                        MakePackageSourceFile(SourceCreditLine(), platform::Now(),
+                                              platform::TimeSeparator()));
 }
 
 AnsiString FailureMessage(std::exception_ptr failure)

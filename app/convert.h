@@ -1,17 +1,16 @@
 #pragma once
 
 #include "text/ansi_string.h"
-#include "text/file_names.h"
 
 #include <exception>
 
 /// The file names of one conversion, each made once from the argument as typed.
 struct RunNames {
-    AnsiString SourcePath; // the package source: the argument with ".dpk"
-    AnsiString ProjectPath; // beside it, with ".bpk"
-    AnsiString SourceFilePath; // the package main source, with ".cpp"
-    AnsiString BaseName; // the project's name: no folder, no extension
-    AnsiString TemplatePath; // the template in the program's folder
+    AnsiString sourcePath; // the package source: the argument with ".dpk"
+    AnsiString projectPath; // beside it, with ".bpk"
+    AnsiString sourceFilePath; // the package main source, with ".cpp"
+    AnsiString baseName; // the project's name: no folder, no extension
+    AnsiString templatePath; // the template in the program's folder
 };
 
 /// The names for the argument, with the template in programDirectory.
@@ -20,7 +19,9 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
                       LeadByteTest isLeadByte);
 
 /// Converts the package source into a project file and a package main source, using
-/// the template, all named by names. Every failure leaves as an exception.
+/// the template, all named by names; the system's code page, clock and locale decide
+/// the rest. Reads the two inputs, then writes the project file and the package main
+/// source, each complete before the next step. Every failure leaves as an exception.
 void ConvertPackage(const RunNames& names);
 
 /// The text after "Error: " for a failure: the exception's message, "Out of memory"

@@ -76,8 +76,8 @@ int RunRequest(const std::vector<std::string>& arguments)
     const RunNames names =
         MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
     ConvertPackage(names);
-    std::printf("Files %s && %s created.\n", Printable(names.ProjectPath).c_str(),
-                Printable(names.SourceFilePath).c_str());
+    std::printf("Files %s && %s created.\n", Printable(names.projectPath).c_str(),
+                Printable(names.sourceFilePath).c_str());
     return 0;
 }
 

@@ -1,6 +1,11 @@
 #include "output/package_source_file.h"
 
+#include "text/string_list.h"
+
 namespace {
+
+const char kSeparatorLine[] =
+    "//---------------------------------------------------------------------------";
 
 void AppendTwoDigits(AnsiString& out, int value)
 {
@@ -10,12 +15,7 @@ void AppendTwoDigits(AnsiString& out, int value)
 
 } // namespace
 
-void AddSeparatorLine(TStringList* Lines)
-{
-    Lines->Add("//---------------------------------------------------------------------------");
-}
-
-AnsiString GenerationStamp(const platform::LocalTime& time, char separator)
+AnsiString GenerationStamp(const LocalTime& time, char separator)
 {
     AnsiString stamp;
     AppendTwoDigits(stamp, time.day);
@@ -33,26 +33,26 @@ AnsiString GenerationStamp(const platform::LocalTime& time, char separator)
     return stamp;
 }
 
-void WritePackageSourceFile(const AnsiString& SourceFilePath, const AnsiString& creditLine,
-                            TStringList* TemplateLines)
+AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& time,
+                                 char separator)
 {
-    TemplateLines->Clear();
-    AddSeparatorLine(TemplateLines);
-    TemplateLines->Add("// " + creditLine);
-    TemplateLines->Add("// Generated: " +
-                       GenerationStamp(platform::Now(), platform::TimeSeparator()));
-    AddSeparatorLine(TemplateLines);
-    TemplateLines->Add("#include <basepch.h>");
-    TemplateLines->Add("#pragma hdrstop");
-    AddSeparatorLine(TemplateLines);
-    TemplateLines->Add("#pragma package(smart_init)");
-    AddSeparatorLine(TemplateLines);
-    TemplateLines->Add("//  Package Source.");
-    AddSeparatorLine(TemplateLines);
-    TemplateLines->Add("int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)");
-    TemplateLines->Add("{");
-    TemplateLines->Add("    return 1;");
-    TemplateLines->Add("}");
-    AddSeparatorLine(TemplateLines);
-    platform::WriteFile(SourceFilePath, TemplateLines->Text());
+    const TStringList lines = {
+        kSeparatorLine,
+        "// " + creditLine,
+        "// Generated: " + GenerationStamp(time, separator),
+        kSeparatorLine,
+        "#include <basepch.h>",
+        "#pragma hdrstop",
+        kSeparatorLine,
+        "#pragma package(smart_init)",
+        kSeparatorLine,
+        "//  Package Source.",
+        kSeparatorLine,
+        "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)",
+        "{",
+        "    return 1;",
+        "}",
+        kSeparatorLine,
+    };
+    return JoinLines(lines);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/platform.h"
 #include "text/ansi_string.h"
-#include "text/string_list.h"
-
-/// Appends "//" and 75 hyphens.
-void AddSeparatorLine(TStringList* Lines);
+#include "text/local_time.h"
 
 /// "dd-mm-yyyy  hh:nn:ss" with separator between the time parts.
-AnsiString GenerationStamp(const platform::LocalTime& time, char separator);
+///   (2024-12-31 23:59:58, '.') => "31-12-2024  23.59.58"
+AnsiString GenerationStamp(const LocalTime& time, char separator);
 
-/// Fills TemplateLines with the 16 lines of the package main source, creditLine on the
-/// second and the time of the call on the third, and saves them to SourceFilePath.
-void WritePackageSourceFile(const AnsiString& SourceFilePath, const AnsiString& creditLine,
-                            TStringList* TemplateLines);
+/// The text of the package main source: its 16 lines, each ending in CR LF, with
+/// creditLine on the second and the stamp of time on the third.
+AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& time,
+                                 char separator);

@@ -1,105 +1,98 @@
 #include "output/project_file.h"
 
 #include "output/template_format.h"
-#include "platform/platform.h"
 #include "text/file_names.h"
-
-#include <string_view>
+#include "text/string_list.h"
 
 namespace {
 
-/// One FILELIST entry of the project file; the values go in verbatim.
-AnsiString FileEntry(std::string_view file, std::string_view unit, std::string_view container)
+/// Appends one FILELIST entry of the project file and its line break; the values go in
+/// verbatim.
+void AddFileEntry(AnsiString& entries, std::string_view file, std::string_view unit,
+                  std::string_view container)
 {
-    AnsiString entry = "<FILE FILENAME=\"";
-    entry.reserve(100 + file.size() + unit.size());
-    entry.append(file.data(), file.size());
-    entry += "\" FORMNAME=\"\" UNITNAME=\"";
-    entry.append(unit.data(), unit.size());
-    entry += "\" CONTAINERID=\"";
-    entry.append(container.data(), container.size());
-    entry += "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-    return entry;
+    entries += "<FILE FILENAME=\"";
+    entries += file;
+    entries += "\" FORMNAME=\"\" UNITNAME=\"";
+    entries += unit;
+    entries += "\" CONTAINERID=\"";
+    entries += container;
+    entries += "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n";
 }
 
-/// The file-name part without its extension: «src\A.pas» => «A».
-std::string_view NameOnly(std::string_view path)
+/// first, then every name with its extension replaced by ext, each after a blank:
+/// «Pkg.obj src\A.obj B.obj». Neither end can be white space: the package name and the
+/// items are trimmed, and every part ends in ext.
+AnsiString NameList(AnsiString first, const TStringList& names, std::string_view ext,
+                    LeadByteTest isLeadByte)
 {
-    return WithoutExtension(ExtractFileName(path, platform::IsLeadByte), platform::IsLeadByte);
-}
-
-/// first, then every name with its extension replaced by ext, separated by blanks and
-/// trimmed: «Pkg.obj src\A.obj B.obj».
-AnsiString NameList(std::string_view first, const TStringList& names, std::string_view ext)
-{
-    AnsiString list;
-    // Room for every name with its line break in place of the blank, and the extension.
-    list.reserve(first.size() + names.Text().size() + names.Count() * ext.size());
-    list = first;
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        list += ' ';
-        list += WithoutExtension(names.Get(i), platform::IsLeadByte);
-        list += ext;
+    for (const AnsiString& name : names) {
+        first += ' ';
+        first += ChangeFileExt(name, ext, isLeadByte);
     }
-    const std::string_view trimmed = TrimView(list);
-    return trimmed.size() == list.size() ? list : AnsiString(trimmed);
+    return first;
+}
+
+/// The six values the template takes, in its order.
+struct ProjectValues {
+    AnsiString libraryName;
+    AnsiString objectFiles;
+    AnsiString resourceFile;
+    AnsiString packageImports;
+    AnsiString mainSource;
+    AnsiString fileEntries;
+};
+
+/// The values for the package. It is taken by value, so that its lists are released as
+/// soon as the values are made, before the template is filled.
+ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource package,
+                                const CodePage& codePage)
+{
+    const LeadByteTest isLeadByte = codePage.isLeadByte;
+    ProjectValues values;
+    // The names made from baseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
+    // the project names the .cpp that is really written next to it.
+    values.libraryName = baseName + ".bpl";
+    values.resourceFile = baseName + ".res";
+    values.mainSource = baseName + ".cpp";
+    values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
+                                  package.containsList, ".obj", isLeadByte);
+    values.packageImports = NameList("rtl.bpi", package.requiresList, ".bpi", isLeadByte);
+
+    // The file entries in project order: main source, own resource, units, the
+    // resources of the package source, the runtime package, the required packages.
+    AnsiString& entries = values.fileEntries;
+    AddFileEntry(entries, values.mainSource, baseName, "CCompiler");
+    AddFileEntry(entries, values.resourceFile, values.resourceFile, "ResTool");
+    for (const AnsiString& unit : package.containsList)
+        AddFileEntry(entries, unit, NameOnly(unit, isLeadByte), "PascalCompiler");
+    for (const AnsiString& name : package.resourceList) {
+        if (EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DCR", codePage.upper))
+            AddFileEntry(entries, name, "", "DcrTool");
+        else
+            AddFileEntry(entries, name, ExtractFileName(name, isLeadByte), "ResTool");
+    }
+    AddFileEntry(entries, "rtl.bpi", "rtl", "BpiTool");
+    for (const AnsiString& name : package.requiresList) {
+        AddFileEntry(entries,
+                     ChangeFileExt(ExtractFileName(name, isLeadByte), ".bpi", isLeadByte),
+                     NameOnly(name, isLeadByte), "BpiTool");
+    }
+    return values;
 }
 
 } // namespace
 
-void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectPath,
-                      const AnsiString& BaseName, const AnsiString& PackageName,
-                      TStringList* ContainsList, const TStringList* RequiresList,
-                      const TStringList* ResourceList, TStringList* TemplateLines)
+AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePath,
+                           const AnsiString& baseName, PackageSource package,
+                           const CodePage& codePage)
 {
-    TemplateLines->SetText(platform::ReadFile(TemplatePath));
-
-    // The names made from BaseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
-    // the project names the .cpp that is really written next to it.
-    const AnsiString LibraryName = BaseName + ".bpl";
-    const AnsiString ResourceFile = BaseName + ".res";
-    const AnsiString MainSource = BaseName + ".cpp";
-    const AnsiString ObjectFiles =
-        NameList(ChangeFileExt(PackageName, ".obj", platform::IsLeadByte), *ContainsList, ".obj");
-    const AnsiString PackageImports = NameList("rtl.bpi", *RequiresList, ".bpi");
-
-    // The file entries in project order: main source, own resource, units, the
-    // resources of the package source, the runtime package, the required packages.
-    TStringList entries;
-    // Room for the longest entry each name can give: the fixed text, the container and
-    // the name twice.
-    const std::size_t names = ContainsList->Count() + ResourceList->Count() + RequiresList->Count();
-    entries.Reserve(names + 3, 130 * (names + 3) +
-                                   2 * (ContainsList->Text().size() + ResourceList->Text().size() +
-                                        RequiresList->Text().size() + BaseName.size()));
-    entries.Add(FileEntry(MainSource, BaseName, "CCompiler"));
-    entries.Add(FileEntry(ResourceFile, ResourceFile, "ResTool"));
-    for (std::size_t i = 0; i < ContainsList->Count(); ++i) {
-        const std::string_view unit = ContainsList->Get(i);
-        entries.Add(FileEntry(unit, NameOnly(unit), "PascalCompiler"));
-    }
-    for (std::size_t i = 0; i < ResourceList->Count(); ++i) {
-        const std::string_view name = ResourceList->Get(i);
-        if (EqualsUpperCase(ExtractFileExt(name, platform::IsLeadByte), ".DCR",
-                            platform::UpperChar))
-            entries.Add(FileEntry(name, "", "DcrTool"));
-        else
-            entries.Add(FileEntry(name, ExtractFileName(name, platform::IsLeadByte), "ResTool"));
-    }
-    entries.Add(FileEntry("rtl.bpi", "rtl", "BpiTool"));
-    for (std::size_t i = 0; i < RequiresList->Count(); ++i) {
-        const std::string_view name = RequiresList->Get(i);
-        entries.Add(FileEntry(ChangeFileExt(ExtractFileName(name, platform::IsLeadByte), ".bpi",
-                                            platform::IsLeadByte),
-                              NameOnly(name), "BpiTool"));
-    }
-    *ContainsList = std::move(entries);
-
-    // The filled template becomes the project's lines, so that every line break in it,
+    const ProjectValues values = MakeProjectValues(baseName, std::move(package), codePage);
+    // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    TemplateLines->SetText(FormatTemplate(
-        TemplateLines->Text(),
-        {LibraryName, ObjectFiles, ResourceFile, PackageImports, MainSource, ContainsList->Text()},
-        TemplatePath));
-    platform::WriteFile(ProjectPath, TemplateLines->Text());
+    return TextOfLines(FormatTemplate(TextOfLines(std::move(templateText)),
+                                      {values.libraryName, values.objectFiles,
+                                       values.resourceFile, values.packageImports,
+                                       values.mainSource, values.fileEntries},
+                                      templatePath));
 }

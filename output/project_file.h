@@ -1,13 +1,14 @@
 #pragma once
 
+#include "parser/package_source.h"
 #include "text/ansi_string.h"
-#include "text/string_list.h"
 
-/// Fills the template at TemplatePath with the six project values and saves the result
-/// to ProjectPath, its line ends made CR LF. ContainsList becomes the list of file
-/// entries and TemplateLines holds the project text. A rejected template creates no
-/// file.
-void WriteProjectFile(const AnsiString& TemplatePath, const AnsiString& ProjectPath,
-                      const AnsiString& BaseName, const AnsiString& PackageName,
-                      TStringList* ContainsList, const TStringList* RequiresList,
-                      const TStringList* ResourceList, TStringList* TemplateLines);
+/// The text of the project file: the template filled with the six project values made
+/// from baseName (the project's name, without folder and extension) and the package,
+/// every line ending in CR LF. templatePath names the template in the message of a
+/// rejection (ETemplateError).
+/// The package is taken by value, so that its lists are released once the values are
+/// made.
+AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePath,
+                           const AnsiString& baseName, PackageSource package,
+                           const CodePage& codePage);

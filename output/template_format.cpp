@@ -16,7 +16,7 @@ namespace {
     const std::string_view sequence(sequenceStart,
                                     static_cast<std::size_t>(sequenceEnd - sequenceStart));
     throw ETemplateError("Template " + templateName + ", line " + std::to_string(line) + ": " +
-                         what + " \"" + Printable(sequence) + "\"");
+                         what + " \"" + AnsiString(sequence) + "\"");
 }
 
 /// Reads decimal digits; false when the number does not fit an int, as printf allows.

@@ -3,14 +3,16 @@
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 
-/// Reads the package source at SourcePath and fills the package name, the required
-/// packages, the contained unit paths (each ending in ".pas") and the resource files of
-/// quoted $R directives outside the two sections. Throws EFOpenError when the file
-/// cannot be opened.
-void ParsePackageSource(AnsiString SourcePath, AnsiString& PackageName, TStringList* RequiresList,
-                        TStringList* ContainsList, TStringList* ResourceList);
+#include <string_view>
 
-/// The scan of ParsePackageSource over the lines of a package source; the outputs are
-/// reset first.
-void ScanPackageLines(const TStringList& Lines, AnsiString& PackageName, TStringList* RequiresList,
-                      TStringList* ContainsList, TStringList* ResourceList);
+/// What a package source names.
+struct PackageSource {
+    AnsiString packageName; // from the package line; "" when there is none
+    TStringList requiresList; // the required packages, in source order
+    TStringList containsList; // the contained units' paths, each ending in ".pas"
+    TStringList resourceList; // the files of quoted $R directives outside the sections
+};
+
+/// Scans the text of a package source, which may begin with a UTF-8 byte-order mark.
+/// Nothing in it is an error: every text gives what the reading rules make of it.
+PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage);

@@ -1,5 +1,7 @@
 #include "platform/command_line.h"
 
+#include "text/ansi_string.h"
+
 namespace {
 
 bool IsBlank(char c)
@@ -24,7 +26,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine,
         std::string word;
         bool quoted = false;
         while (p < end && (quoted || !IsBlank(*p))) {
-            if (isLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end) {
+            const std::size_t size =
+                CharSize(std::string_view(p, static_cast<std::size_t>(end - p)), 0, isLeadByte);
+            if (size == 2) {
                 word.append(p, 2);
                 p += 2;
             } else if (*p == '\\' && p + 1 < end && p[1] == '"') {

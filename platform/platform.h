@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/ansi_string.h"
+#include "text/local_time.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,15 +10,6 @@
 /// The few operating-system services the tool needs. platform_posix.cpp and
 /// platform_win32.cpp implement them; the build picks one.
 namespace platform {
-
-struct LocalTime {
-    int year;
-    int month; // 1..12
-    int day; // 1..31
-    int hour; // 0..23
-    int minute; // 0..59
-    int second; // 0..59 (60 on a leap second)
-};
 
 /// Sets up the process once, as the program starts. On POSIX, SIGPIPE and SIGXFSZ are
 /// ignored, so that a write to a pipe nobody reads or past the file-size limit fails as
@@ -42,6 +36,12 @@ unsigned char UpperChar(unsigned char c);
 
 /// True when c is the lead byte of a double-byte character in the system code page.
 bool IsLeadByte(unsigned char c);
+
+/// The two rules above, as the text rules take them.
+inline CodePage SystemCodePage()
+{
+    return {IsLeadByte, UpperChar};
+}
 
 /// The command-line arguments after the program name, split by the runtime's rules
 /// with no wildcard expansion.

@@ -125,7 +125,7 @@ std::string ProgramDirectory()
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0)
-            throw Exception("Cannot find the program's own path");
+            throw EProgramPathError();
         if (static_cast<std::size_t>(length) < buffer.size()) {
             // Only '/' separates folders here: ':' and '\' are ordinary in a POSIX path.
             const std::string path(buffer.data(), static_cast<std::size_t>(length));
@@ -152,7 +152,8 @@ char TimeSeparator()
 
 unsigned char UpperChar(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    // The process stays in the C locale, whose mapping is plain ASCII.
+    return AsciiUpper(c);
 }
 
 bool IsLeadByte(unsigned char)
@@ -176,7 +177,7 @@ std::string ReadFile(const std::string& path)
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw EFOpenError("Cannot open file " + path);
+        throw EFOpenError(path);
     // The text grows with what is read, never from the file's nominal size, and the
     // reading stops at the NUL that ends it.
     std::string text;
@@ -184,7 +185,7 @@ std::string ReadFile(const std::string& path)
     for (;;) {
         const ssize_t got = read(file.Get(), chunk, sizeof chunk);
         if (got < 0)
-            throw EReadError("Stream read error");
+            throw EReadError();
         if (AppendUntilNul(text, std::string_view(chunk, static_cast<std::size_t>(got))) ||
             got == 0)
             return text;
@@ -193,7 +194,6 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    const auto cannotCreate = [&] { return EFCreateError("Cannot create file " + path); };
     // What stands at path decides: a link is replaced, never followed; a regular file is
     // replaced only when it may be written, and keeps its permissions; a folder, a FIFO
     // or a device is left alone.
@@ -201,13 +201,13 @@ void WriteFile(const std::string& path, std::string_view bytes)
     const bool exists = lstat(path.c_str(), &target) == 0;
     const bool regular = exists && S_ISREG(target.st_mode);
     if (exists && !S_ISLNK(target.st_mode) && (!regular || !Writable(path, target.st_mode)))
-        throw cannotCreate();
+        throw EFCreateError(path);
 
     PendingFile file(path);
     if (!file.Open())
-        throw cannotCreate();
+        throw EFCreateError(path);
     if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)
-        throw cannotCreate();
+        throw EFCreateError(path);
     bool complete = true;
     for (std::size_t done = 0; complete && done < bytes.size();) {
         const ssize_t wrote = write(file.Get(), bytes.data() + done, bytes.size() - done);
@@ -215,9 +215,9 @@ void WriteFile(const std::string& path, std::string_view bytes)
         done += complete ? static_cast<std::size_t>(wrote) : 0;
     }
     if (!file.Close() || !complete)
-        throw EWriteError("Stream write error");
+        throw EWriteError();
     if (!file.Commit())
-        throw cannotCreate();
+        throw EFCreateError(path);
 }
 
 } // namespace platform

@@ -187,14 +187,14 @@ std::string ProgramDirectory()
         const auto size = static_cast<DWORD>(path.size());
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
         if (length == 0)
-            throw Exception("Cannot find the program's own path");
+            throw EProgramPathError();
         // A result of the whole buffer means the path was cut short.
         if (length < size) {
             path.resize(length);
             break;
         }
         if (path.size() >= 65536)
-            throw Exception("Cannot find the program's own path");
+            throw EProgramPathError();
         path.resize(path.size() * 2);
     }
     // The ANSI functions open the folder by its ANSI name when every character has one,
@@ -207,7 +207,7 @@ std::string ProgramDirectory()
     if (ToAnsi(ShortPath(folder), shortName) && !shortName.empty())
         return shortName;
     if (ansi.empty())
-        throw Exception("Cannot find the program's own path");
+        throw EProgramPathError();
     return ansi;
 }
 
@@ -250,10 +250,10 @@ std::string ReadFile(const std::string& path)
     // forever. Others may go on reading the file, but nobody may change it while it is
     // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
     if (IsDeviceName(path, IsLeadByte))
-        throw EFOpenError("Cannot open file " + path);
+        throw EFOpenError(path);
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
     if (!file || !IsDiskFile(file.get()))
-        throw EFOpenError("Cannot open file " + path);
+        throw EFOpenError(path);
     // The text grows with what is read, never from the file's nominal size, and the
     // reading stops at the NUL that ends it.
     std::string text;
@@ -264,28 +264,27 @@ std::string ReadFile(const std::string& path)
             break;
     }
     if (std::ferror(file.get()))
-        throw EReadError("Stream read error");
+        throw EReadError();
     return text;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    const auto cannotCreate = [&] { return EFCreateError("Cannot create file " + path); };
     if (IsDeviceName(path, IsLeadByte))
-        throw cannotCreate();
+        throw EFCreateError(path);
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        throw cannotCreate();
+        throw EFCreateError(path);
 
     PendingFile file(path);
     if (!file.Open())
-        throw cannotCreate();
+        throw EFCreateError(path);
     const bool complete = file.Write(bytes);
     if (!file.Close() || !complete)
-        throw EWriteError("Stream write error");
+        throw EWriteError();
     if (!file.Commit())
-        throw cannotCreate();
+        throw EFCreateError(path);
 }
 
 } // namespace platform

@@ -1,13 +1,39 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 /// A byte string in the system code page.
 using AnsiString = std::string;
 
+/// Tells whether a byte is the first of a double-byte character.
+using LeadByteTest = bool (*)(unsigned char);
+
 /// The system code page's upper-case mapping of one byte.
 using UpperMapping = unsigned char (*)(unsigned char);
+
+/// The two rules of the system code page that the text rules depend on. The system
+/// decides them; everything that reads text takes them as a value.
+struct CodePage {
+    LeadByteTest isLeadByte;
+    UpperMapping upper;
+};
+
+/// The number of bytes of the character that begins at s[at]: 2 for the lead byte of a
+/// double-byte character with its second byte present, else 1. Every lead byte is above
+/// 0x7F, so an ASCII byte is always a character of its own.
+inline std::size_t CharSize(std::string_view s, std::size_t at, LeadByteTest isLeadByte)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    return c > 0x7F && at + 1 < s.size() && isLeadByte(c) ? 2 : 1;
+}
+
+/// 'a' to 'z' made upper case; every other byte as it is.
+inline unsigned char AsciiUpper(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 /// Removes leading and trailing characters with codes 0 to 32, without copying.
 ///   "  a b\t" => "a b",  "\x01x\x1f" => "x"

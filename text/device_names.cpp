@@ -2,11 +2,6 @@
 
 namespace {
 
-unsigned char AsciiUpper(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 /// One part of a path: the name before its first '.', without trailing blanks.
 bool IsDevicePart(std::string_view part)
 {
@@ -30,15 +25,12 @@ bool IsDeviceName(std::string_view path, LeadByteTest isLeadByte)
     // Read from the start, so that a delimiter that is the second byte of a double-byte
     // character does not end a part.
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || IsPathDelimiter(path[i])) {
+    for (std::size_t i = 0; i < path.size(); i += CharSize(path, i, isLeadByte)) {
+        if (IsPathDelimiter(path[i])) {
             if (IsDevicePart(path.substr(start, i - start)))
                 return true;
             start = i + 1;
-        } else if (static_cast<unsigned char>(path[i]) >= 0x80 && i + 1 < path.size() &&
-                   isLeadByte(static_cast<unsigned char>(path[i]))) {
-            ++i;
         }
     }
-    return false;
+    return IsDevicePart(path.substr(start));
 }

@@ -9,28 +9,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// A file could not be opened for reading: "Cannot open file <path>".
+/// A file could not be opened for reading.
 class EFOpenError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
 };
 
-/// A file could not be created or truncated: "Cannot create file <path>".
+/// A file could not be created or replaced.
 class EFCreateError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
 };
 
-/// Not all of a file could be written: "Stream write error".
+/// Not all of a file could be written.
 class EWriteError : public Exception {
 public:
-    using Exception::Exception;
+    EWriteError() : Exception("Stream write error") {}
 };
 
-/// A file could not be read to its end after it was opened: "Stream read error".
+/// A file could not be read to its end after it was opened.
 class EReadError : public Exception {
 public:
-    using Exception::Exception;
+    EReadError() : Exception("Stream read error") {}
+};
+
+/// The running program's own path, where the template lies, could not be found.
+class EProgramPathError : public Exception {
+public:
+    EProgramPathError() : Exception("Cannot find the program's own path") {}
 };
 
 /// A project template holds a '%' sequence the tool does not fill.

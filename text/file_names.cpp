@@ -16,15 +16,12 @@ struct Marks {
 Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
 {
     Marks marks;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto c = static_cast<unsigned char>(path[i]);
+    for (std::size_t i = 0; i < path.size(); i += CharSize(path, i, isLeadByte)) {
         if (IsPathDelimiter(path[i])) {
             marks.lastDelimiter = i;
             marks.extensionDot = kNone;
-        } else if (c == '.') {
+        } else if (path[i] == '.') {
             marks.extensionDot = i;
-        } else if (c >= 0x80 && isLeadByte(c)) {
-            ++i; // lead bytes are never ASCII
         }
     }
     return marks;
@@ -59,10 +56,12 @@ std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte)
     return delimiter == kNone ? path : path.substr(delimiter + 1);
 }
 
-std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte)
+std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte)
 {
-    const std::size_t delimiter = FindMarks(path, isLeadByte).lastDelimiter;
-    return delimiter == kNone ? std::string_view() : path.substr(0, delimiter + 1);
+    const Marks marks = FindMarks(path, isLeadByte);
+    const std::size_t start = marks.lastDelimiter == kNone ? 0 : marks.lastDelimiter + 1;
+    // With no extension the count is past the end, and substr stops there.
+    return path.substr(start, marks.extensionDot - start);
 }
 
 AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt)

@@ -8,9 +8,6 @@
 /// a double-byte code page a delimiter or dot that is the second byte of a character is
 /// neither; isLeadByte tells the first bytes of the system code page.
 
-/// Tells whether a byte is the first of a double-byte character.
-using LeadByteTest = bool (*)(unsigned char);
-
 /// True for '\', ':' and '/'.
 inline bool IsPathDelimiter(char c)
 {
@@ -35,9 +32,9 @@ std::string_view ExtractFileExt(std::string_view path, LeadByteTest isLeadByte);
 ///   "c:\x\Unit1.pas" => "Unit1.pas",  "a:b" => "b"
 std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte);
 
-/// Everything up to and including the last delimiter, or "".
-///   "/opt/q/quillan" => "/opt/q/",  "pkg.dpk" => ""
-std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte);
+/// The file name without folder and extension.
+///   "src\A.pas" => "A",  "my.pkg.dpk" => "my.pkg",  "dir.v2\pkg" => "pkg",  "dir\" => ""
+std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);
 
 /// The name of the temporary file that a new version of target is written to before it
 /// takes target's place: in the same folder, so that it can be renamed over target.

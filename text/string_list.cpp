@@ -2,71 +2,42 @@
 
 namespace {
 
-struct LineEnd {
-    std::size_t end; // one past the line's last byte
-    std::size_t next; // where the next line begins
-};
-
-/// The one rule for splitting text into lines: a line runs to the first CR or LF, and
-/// a CR directly followed by LF is one break.
-LineEnd FindLineEnd(std::string_view text, std::size_t start)
+/// True when the text is already every line followed by CR LF, with no NUL.
+bool IsJoined(std::string_view text)
 {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
-    std::size_t next = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-        ++next;
-    return {end, next < text.size() ? next : text.size()};
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\0' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')) ||
+            (c == '\n' && (at == 0 || text[at - 1] != '\r')))
+            return false;
+    }
+    return text.empty() || text.back() == '\n';
 }
 
 } // namespace
 
-void TStringList::Add(std::string_view line)
+std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    starts_.push_back(text_.size());
-    text_.append(line.data(), line.size());
-    text_ += "\r\n";
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
 }
 
-void TStringList::Clear()
+AnsiString TextOfLines(AnsiString text)
 {
-    text_.clear();
-    starts_.clear();
-}
-
-void TStringList::Reserve(std::size_t lines, std::size_t textBytes)
-{
-    starts_.reserve(lines);
-    text_.reserve(textBytes);
-}
-
-void TStringList::SetText(std::string text)
-{
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos)
-        text.resize(nul);
-
-    std::vector<std::size_t> starts;
-    bool savedForm = true; // every line ends in CR LF
-    for (std::size_t start = 0; start < text.size();) {
-        const LineEnd line = FindLineEnd(text, start);
-        starts.push_back(start);
-        savedForm = savedForm && line.next == line.end + 2;
-        start = line.next;
-    }
-    starts_ = std::move(starts);
-    if (savedForm) {
-        text_ = std::move(text);
-        return;
-    }
-    text_.clear();
-    text_.reserve(text.size() + 2 * starts_.size());
-    for (std::size_t& start : starts_) {
-        const LineEnd line = FindLineEnd(text, start);
-        const std::size_t from = start;
-        start = text_.size();
-        text_.append(text, from, line.end - from);
-        text_ += "\r\n";
-    }
+    // A text that already has the form, such as a filled template whose values end in
+    // CR LF, is kept as it is: a project file of a large package is not held twice.
+    if (IsJoined(text))
+        return text;
+    return JoinLines(SplitLines(text));
 }

@@ -23,15 +23,6 @@ TEST(AnsiString, TrimViewRemovesEveryControlCodeAndBlank)
     }
 }
 
-namespace {
-
-unsigned char AsciiUpper(unsigned char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
-
 TEST(AnsiString, EqualsUpperCaseComparesWithTheGivenMapping)
 {
     EXPECT_TRUE(EqualsUpperCase("Contains", "CONTAINS", AsciiUpper));

@@ -1,6 +1,6 @@
 #include "platform/command_line.h"
 
-#include "code_pages_test.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,13 @@
 #include "platform/platform.h"
 #include "text/exceptions.h"
 
-#include "code_pages_test.h"
+#include "test_support.h"
 #include "temp_dir_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 
 TEST(RunNames, EveryNameComesFromTheArgumentAsTyped)
@@ -33,19 +31,19 @@ TEST(RunNames, EveryNameComesFromTheArgumentAsTyped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         const RunNames names = MakeRunNames(c.argument, "/opt/q/", NoLeadBytes);
-        EXPECT_EQ(names.SourcePath, std::string(c.stem) + ".dpk");
-        EXPECT_EQ(names.ProjectPath, std::string(c.stem) + ".bpk");
-        EXPECT_EQ(names.SourceFilePath, std::string(c.stem) + ".cpp");
-        EXPECT_EQ(names.BaseName, c.base);
-        EXPECT_EQ(names.TemplatePath, "/opt/q/defpackage.bpt");
+        EXPECT_EQ(names.sourcePath, std::string(c.stem) + ".dpk");
+        EXPECT_EQ(names.projectPath, std::string(c.stem) + ".bpk");
+        EXPECT_EQ(names.sourceFilePath, std::string(c.stem) + ".cpp");
+        EXPECT_EQ(names.baseName, c.base);
+        EXPECT_EQ(names.templatePath, "/opt/q/defpackage.bpt");
     }
 
     // The lead-byte test reaches every name: here 0x95 0x5C is one character.
     const RunNames names = MakeRunNames("d\x95\\p.x", "", ShiftJisLeadByte);
-    EXPECT_EQ(names.SourcePath, "d\x95\\p.dpk");
-    EXPECT_EQ(names.BaseName, "d\x95\\p");
-    EXPECT_EQ(names.TemplatePath, "defpackage.bpt");
-    EXPECT_EQ(MakeRunNames("d\x95\\p.x", "", NoLeadBytes).BaseName, "p");
+    EXPECT_EQ(names.sourcePath, "d\x95\\p.dpk");
+    EXPECT_EQ(names.baseName, "d\x95\\p");
+    EXPECT_EQ(names.templatePath, "defpackage.bpt");
+    EXPECT_EQ(MakeRunNames("d\x95\\p.x", "", NoLeadBytes).baseName, "p");
 }
 
 TEST(FailureMessage, AlwaysOneLine)
@@ -56,7 +54,7 @@ TEST(FailureMessage, AlwaysOneLine)
         std::string message;
     } const cases[] = {
         {"runtime error", std::make_exception_ptr(std::runtime_error("a\nb\r")), "a\\x0Ab\\x0D"},
-        {"own exception", std::make_exception_ptr(EFOpenError("Cannot open file x.dpk")),
+        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")),
          "Cannot open file x.dpk"},
         {"no memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
         {"no exception at all", nullptr, "Out of memory"},
@@ -72,18 +70,8 @@ namespace {
 
 class ConvertPackageTest : public TempDirTest {
 protected:
-    void Write(const char* name, const std::string& bytes)
-    {
-        std::ofstream out(Path(name), std::ios::binary);
-        out << bytes;
-    }
-    std::string Read(const char* name)
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    void Write(const char* name, const std::string& bytes) { WriteBytes(Path(name), bytes); }
+    std::string Read(const char* name) { return ReadBytes(Path(name)); }
     void Convert(const char* argument)
     {
         ConvertPackage(MakeRunNames(Path(argument), ProgramDirectory(), platform::IsLeadByte));
@@ -104,20 +92,11 @@ TEST_F(ConvertPackageTest, WritesTheProjectAndThePackageMainSource)
     Convert("Pkg.txt");
 
     EXPECT_EQ(Read("Pkg.bpk"),
-              "Pkg.bpl|Pkg.obj src\\A.obj|Pkg.res|rtl.bpi vcl.bpi|Pkg.cpp\r\n"
-              "<FILE FILENAME=\"Pkg.cpp\" FORMNAME=\"\" UNITNAME=\"Pkg\" CONTAINERID=\"CCompiler\" "
-              "DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "<FILE FILENAME=\"Pkg.res\" FORMNAME=\"\" UNITNAME=\"Pkg.res\" "
-              "CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "<FILE FILENAME=\"src\\A.pas\" FORMNAME=\"\" UNITNAME=\"A\" "
-              "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "<FILE FILENAME=\"Pkg.dcr\" FORMNAME=\"\" UNITNAME=\"\" CONTAINERID=\"DcrTool\" "
-              "DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "<FILE FILENAME=\"rtl.bpi\" FORMNAME=\"\" UNITNAME=\"rtl\" CONTAINERID=\"BpiTool\" "
-              "DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "<FILE FILENAME=\"vcl.bpi\" FORMNAME=\"\" UNITNAME=\"vcl\" CONTAINERID=\"BpiTool\" "
-              "DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n"
-              "\r\n");
+              "Pkg.bpl|Pkg.obj src\\A.obj|Pkg.res|rtl.bpi vcl.bpi|Pkg.cpp\r\n" +
+                  Crlf({Entry("Pkg.cpp", "Pkg", "CCompiler"), Entry("Pkg.res", "Pkg.res", "ResTool"),
+                        Entry("src\\A.pas", "A", "PascalCompiler"), Entry("Pkg.dcr", "", "DcrTool"),
+                        Entry("rtl.bpi", "rtl", "BpiTool"), Entry("vcl.bpi", "vcl", "BpiTool")}) +
+                  "\r\n");
 
     const std::string main = Read("Pkg.cpp");
     const std::string head =

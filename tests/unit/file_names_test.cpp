@@ -1,6 +1,6 @@
 #include "text/file_names.h"
 
-#include "code_pages_test.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,20 @@ TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
         const char* ext;
         const char* stem; // WithoutExtension
         const char* name;
-        const char* dir;
+        const char* nameOnly; // no folder, no extension
     } const cases[] = {
-        {"pkg", "", "pkg", "pkg", ""},
-        {"pkg.txt", ".txt", "pkg", "pkg.txt", ""},
-        {"a.b.c", ".c", "a.b", "a.b.c", ""},
-        {"x.", ".", "x", "x.", ""},
+        {"pkg", "", "pkg", "pkg", "pkg"},
+        {"pkg.txt", ".txt", "pkg", "pkg.txt", "pkg"},
+        {"a.b.c", ".c", "a.b", "a.b.c", "a.b"},
+        {"x.", ".", "x", "x.", "x"},
         {".dpk", ".dpk", "", ".dpk", ""},
-        {"dir.v2\\pkg", "", "dir.v2\\pkg", "pkg", "dir.v2\\"},
-        {"dir.v2/pkg", "", "dir.v2/pkg", "pkg", "dir.v2/"},
-        {"dir.v2:pkg", "", "dir.v2:pkg", "pkg", "dir.v2:"},
-        {"c:pkg.dpk", ".dpk", "c:pkg", "pkg.dpk", "c:"},
-        {"c:\\x.y\\Unit1.pas", ".pas", "c:\\x.y\\Unit1", "Unit1.pas", "c:\\x.y\\"},
-        {"/opt/q/quillan", "", "/opt/q/quillan", "quillan", "/opt/q/"},
-        {"a/b\\", "", "a/b\\", "", "a/b\\"},
+        {"dir.v2\\pkg", "", "dir.v2\\pkg", "pkg", "pkg"},
+        {"dir.v2/pkg", "", "dir.v2/pkg", "pkg", "pkg"},
+        {"dir.v2:pkg", "", "dir.v2:pkg", "pkg", "pkg"},
+        {"c:pkg.dpk", ".dpk", "c:pkg", "pkg.dpk", "pkg"},
+        {"c:\\x.y\\Unit1.pas", ".pas", "c:\\x.y\\Unit1", "Unit1.pas", "Unit1"},
+        {"/opt/q/quillan", "", "/opt/q/quillan", "quillan", "quillan"},
+        {"a/b\\", "", "a/b\\", "", ""},
         {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -32,7 +32,7 @@ TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
         EXPECT_EQ(ExtractFileExt(c.path, NoLeadBytes), c.ext);
         EXPECT_EQ(WithoutExtension(c.path, NoLeadBytes), c.stem);
         EXPECT_EQ(ExtractFileName(c.path, NoLeadBytes), c.name);
-        EXPECT_EQ(ExtractFilePath(c.path, NoLeadBytes), c.dir);
+        EXPECT_EQ(NameOnly(c.path, NoLeadBytes), c.nameOnly);
     }
 }
 
@@ -66,22 +66,22 @@ TEST(FileNames, SecondByteOfADoubleByteCharacterIsNoDelimiterOrDot)
     struct Case {
         std::string path;
         bool doubleByte;
-        std::string ext, stem, name, dir;
+        std::string ext, stem, name, nameOnly;
     } const cases[] = {
-        {"x.\x95\\", true, ".\x95\\", "x", "x.\x95\\", ""},
-        {"x.\x95\\", false, "", "x.\x95\\", "", "x.\x95\\"},
-        {"d\x95\\pkg.dpk", true, ".dpk", "d\x95\\pkg", "d\x95\\pkg.dpk", ""},
-        {"d\x95\\pkg.dpk", false, ".dpk", "d\x95\\pkg", "pkg.dpk", "d\x95\\"},
-        {"a\\b.c\x81.d", true, ".c\x81.d", "a\\b", "b.c\x81.d", "a\\"},
-        {"a\\b.c\x81.d", false, ".d", "a\\b.c\x81", "b.c\x81.d", "a\\"},
-        {"x.y\x81:z", true, ".y\x81:z", "x", "x.y\x81:z", ""},
-        {"x.y\x81:z", false, "", "x.y\x81:z", "z", "x.y\x81:"},
+        {"x.\x95\\", true, ".\x95\\", "x", "x.\x95\\", "x"},
+        {"x.\x95\\", false, "", "x.\x95\\", "", ""},
+        {"d\x95\\pkg.dpk", true, ".dpk", "d\x95\\pkg", "d\x95\\pkg.dpk", "d\x95\\pkg"},
+        {"d\x95\\pkg.dpk", false, ".dpk", "d\x95\\pkg", "pkg.dpk", "pkg"},
+        {"a\\b.c\x81.d", true, ".c\x81.d", "a\\b", "b.c\x81.d", "b"},
+        {"a\\b.c\x81.d", false, ".d", "a\\b.c\x81", "b.c\x81.d", "b.c\x81"},
+        {"x.y\x81:z", true, ".y\x81:z", "x", "x.y\x81:z", "x"},
+        {"x.y\x81:z", false, "", "x.y\x81:z", "z", "z"},
         // A lead byte pairs with whatever follows it, also another lead byte, and the
         // byte after the pair is read again.
-        {"\x95\x95\\a", true, "", "\x95\x95\\a", "a", "\x95\x95\\"},
-        {"a.\x95", true, ".\x95", "a", "a.\x95", ""}, // a lead byte at the very end
-        {"\xE0\\\xFC/.x", true, ".x", "\xE0\\\xFC/", "\xE0\\\xFC/.x", ""},
-        {"\x80\\\xA0\\\xFD\\x", true, "", "\x80\\\xA0\\\xFD\\x", "x", "\x80\\\xA0\\\xFD\\"},
+        {"\x95\x95\\a", true, "", "\x95\x95\\a", "a", "a"},
+        {"a.\x95", true, ".\x95", "a", "a.\x95", "a"}, // a lead byte at the very end
+        {"\xE0\\\xFC/.x", true, ".x", "\xE0\\\xFC/", "\xE0\\\xFC/.x", "\xE0\\\xFC/"},
+        {"\x80\\\xA0\\\xFD\\x", true, "", "\x80\\\xA0\\\xFD\\x", "x", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.path) + (c.doubleByte ? " 932" : " single"));
@@ -89,7 +89,7 @@ TEST(FileNames, SecondByteOfADoubleByteCharacterIsNoDelimiterOrDot)
         EXPECT_EQ(ExtractFileExt(c.path, isLeadByte), c.ext);
         EXPECT_EQ(WithoutExtension(c.path, isLeadByte), c.stem);
         EXPECT_EQ(ExtractFileName(c.path, isLeadByte), c.name);
-        EXPECT_EQ(ExtractFilePath(c.path, isLeadByte), c.dir);
+        EXPECT_EQ(NameOnly(c.path, isLeadByte), c.nameOnly);
     }
     EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", ShiftJisLeadByte), "x.dpk");
     EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", NoLeadBytes), "x.\x95\\.dpk");

@@ -1,28 +1,83 @@
-#include "parser/package_source.h"
-#include "text/exceptions.h"
+// The package source scanner: the package line and resource directives outside the
+// sections, and the requires and contains sections read as the compiler reads them:
+// comments out, ',' between items, ';' at the end of the list.
 
-#include "scan_results.h"
-#include "temp_dir_test.h"
+#include "parser/package_source.h"
+
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
 
-using V = std::vector<std::string>;
+PackageSource Parse(const std::string& text)
+{
+    return ParsePackageSource(text, kSingleByte);
+}
 
-} // namespace
+/// The source lines, each ended by a line feed.
+PackageSource ParseLines(const V& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return Parse(text);
+}
+
+/// Source lines and the two lists they give.
+struct Row {
+    const char* what;
+    V source;
+    V requires_;
+    V contains;
+};
+
+void ExpectLists(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const PackageSource package = ParseLines(row.source);
+        EXPECT_EQ(package.requiresList, row.requires_);
+        EXPECT_EQ(package.containsList, row.contains);
+    }
+}
 
 TEST(PackageScanner, TypicalPackage)
 {
-    const Scan s = ScanText(
+    const PackageSource p = Parse(
         "package MyPack;\r\n{$R *.res}\r\n{$R 'MyComp.dcr'}\r\n\r\nrequires\r\n  rtl,\r\n  vcl;\r\n"
         "contains\r\n  MyUnit in 'src\\MyUnit.pas',\r\n  Other;\r\nend.\r\n");
-    EXPECT_EQ(s.name, "MyPack");
-    EXPECT_EQ(s.requires_, (V{"rtl", "vcl"}));
-    EXPECT_EQ(s.contains, (V{"src\\MyUnit.pas", "Other.pas"}));
-    EXPECT_EQ(s.resources, (V{"MyComp.dcr"}));
+    EXPECT_EQ(p.packageName, "MyPack");
+    EXPECT_EQ(p.requiresList, (V{"rtl", "vcl"}));
+    EXPECT_EQ(p.containsList, (V{"src\\MyUnit.pas", "Other.pas"}));
+    EXPECT_EQ(p.resourceList, (V{"MyComp.dcr"}));
+}
+
+TEST(PackageScanner, TextAsItIsRead)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* name;
+        V contains;
+    } const cases[] = {
+        {"CR LF", "package P;\r\ncontains\r\n  A;\r\nend.\r\n", "P", {"A.pas"}},
+        {"CR", "package P;\rcontains\r  A;\rend.", "P", {"A.pas"}},
+        {"byte-order mark", "\xEF\xBB\xBFpackage P;\ncontains\nA;\nend.", "P", {"A.pas"}},
+        // Only a mark at the very start is skipped; elsewhere it belongs to the line.
+        {"mark on the second line", "\r\n\xEF\xBB\xBFpackage P;", "", {}},
+        {"half a mark", "\xEF\xBBpackage P;", "", {}},
+        {"NUL ends the text", std::string("package P;\rcontains\rA,\0B,\rend.", 30), "P", {"A.pas"}},
+        {"empty", "", "", {}},
+        {"blank lines", "\n\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PackageSource p = Parse(c.text);
+        EXPECT_EQ(p.packageName, c.name);
+        EXPECT_EQ(p.containsList, c.contains);
+        EXPECT_TRUE(p.requiresList.empty() && p.resourceList.empty());
+    }
 }
 
 TEST(PackageScanner, PackageLine)
@@ -30,67 +85,31 @@ TEST(PackageScanner, PackageLine)
     struct Case {
         const char* text;
         const char* name;
+        V resources;
     } const cases[] = {
-        {"package Foo;", "Foo"},
-        {"package Foo", "Foo"}, // no separator: nothing is cut
-        {"PACKAGE", ""},
-        {"packaged;", "d"},
-        {"  Package  Spaced ; ", "Spaced"},
-        {"package A;\npackage B;", "B"}, // the last one wins
-        {"package X; {$R 'a.res'}", "X"},
-        {"unit X;", ""},
+        {"package Foo;", "Foo", {}},
+        {"package Foo", "Foo", {}}, // no separator: nothing is cut
+        {"PACKAGE", "", {}},
+        {"packaged;", "d", {}},
+        {"  Package  Spaced ; ", "Spaced", {}},
+        {"package A;\npackage B;", "B", {}}, // the last one wins
+        {"package X; {$R 'a.res'}", "X", {"a.res"}},
+        {"package GR32;{$R *.res}", "GR32", {}},
+        {"package Foo; // the runtime part", "Foo", {}},
+        {"package {a;b} Foo (* ; *);", "Foo", {}},
+        {"package Open (* not carried", "Open", {}},
+        {"package ;Foo", "", {}},
+        {"unit X;", "", {}},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ScanText(c.text).name, c.name);
+        const PackageSource p = Parse(c.text);
+        EXPECT_EQ(p.packageName, c.name);
+        EXPECT_EQ(p.resourceList, c.resources);
     }
-}
-
-TEST(PackageScanner, RequiresItems)
-{
-    struct Case {
-        const char* text;
-        V requires_;
-    } const cases[] = {
-        {"requires\nrtl,\nvcl", {"rtl", "vcl"}}, // the last item keeps its last letter
-        {"requires\n  vcljpg,\n  dbrtl\n  ;\ncontains", {"vcljpg", "dbrtl"}},
-        {"requires\n,\n;\n", {}}, // lone separators add nothing
-        {"requires\nrtl, vcl,", {"rtl", "vcl"}}, // ',' separates anywhere
-        {"requires rtl, vcl;\ncontains\nA;", {}}, // a keyword must stand alone
-        {"requires\n// core\n{$R 'x.res'}", {}},
-        {"requires\nrtl;\nend.\npackage Z;", {"rtl"}}, // no contains
-        {"Requires\nrequires;", {"requires"}},
-        {"requires", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ScanText(c.text).requires_, c.requires_);
-    }
-}
-
-TEST(PackageScanner, ContainsItems)
-{
-    struct Case {
-        const char* text;
-        V contains;
-    } const cases[] = {
-        {"contains\nUnit1,\nUnit2", {"Unit1.pas", "Unit2.pas"}},
-        {"contains\nUnit1 ,\n;\n,", {"Unit1.pas"}},
-        {"contains\nX in 'dir\\X.pas' {Form1},", {"dir\\X.pas"}},
-        {"contains\nX in 'X.pas' {Frame1: TFrame},", {"X.pas"}},
-        {"contains\nX in 'X.pas' {Form1.dfm},", {"X.pas"}},
-        {"contains\nX in 'dir.v2\\X',", {"dir.v2\\X.pas"}},
-        {"contains\nX in '../src/X.inc';", {"../src/X.pas"}},
-        {"contains\nX in 'dir.v2\\X", {"dir.v2\\X.pas"}}, // no closing apostrophe
-        {"contains\nX in '  ',", {}},
-        {"contains\nMy.Unit,", {"My.pas"}},
-        {"contains\nend;\npackage Z;\n{$R 'x.res'}\nEnd.", {"end.pas"}},
-        {"contains A, B;\nend.", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ScanText(c.text).contains, c.contains);
-    }
+    // Outside the sections comments are not tracked: the line after an open comment
+    // on the package line is read as before.
+    EXPECT_EQ(ParseLines({"package A; {", "contains", "  U;"}).containsList, (V{"U.pas"}));
 }
 
 TEST(PackageScanner, ResourceDirectives)
@@ -107,83 +126,182 @@ TEST(PackageScanner, ResourceDirectives)
         {"{$R 'a.res'} {$R 'b.res'}", {"a.res"}},
         {"{$R '  my res.dcr  '}", {"my res.dcr"}},
         {"{$DESCRIPTION 'Pack'}", {}},
-        {"requires\n{$R 'x.res'}\ncontains\n{$R 'y.res'}\nend.\n{$R 'z.res'}", {"z.res"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ScanText(c.text).resources, c.resources);
-    }
-}
-
-TEST(PackageScanner, SharedCursorGoesOnAfterEachSection)
-{
-    const Scan s = ScanText(
-        "requires\nrtl,\ncontains\nA,\nend.\npackage Late;\nrequires\nvcl;\ncontains\nB;\nend.\n"
-        "{$R 'late.res'}");
-    EXPECT_EQ(s.name, "Late");
-    EXPECT_EQ(s.requires_, (V{"rtl", "vcl"}));
-    EXPECT_EQ(s.contains, (V{"A.pas", "B.pas"}));
-    EXPECT_EQ(s.resources, (V{"late.res"}));
-}
-
-TEST(PackageScanner, EmptyInputsYieldNothing)
-{
-    for (const char* text : {"", "\n\n", "requires", "contains"}) {
-        SCOPED_TRACE(text);
-        const Scan s = ScanText(text);
-        EXPECT_EQ(s.name, "");
-        EXPECT_TRUE(s.requires_.empty() && s.contains.empty() && s.resources.empty());
-    }
-}
-
-using PackageSource = TempDirTest;
-
-TEST_F(PackageSource, ReadsTheFileSkippingAByteOrderMark)
-{
-    struct Case {
-        const char* name;
-        std::string bytes;
-        Scan expected;
-    } const cases[] = {
-        {"CR LF",
-         "package P;\r\nrequires\r\n  rtl;\r\ncontains\r\n  A;\r\nend.\r\n",
-         {"P", {"rtl"}, {"A.pas"}, {}}},
-        {"byte-order mark", "\xEF\xBB\xBFpackage P;\ncontains\nA;\nend.", {"P", {}, {"A.pas"}, {}}},
-        // Only a mark at the very start is skipped; elsewhere it belongs to the line.
-        {"mark on the second line", "\r\n\xEF\xBB\xBFpackage P;", {}},
-        {"half a mark", "\xEF\xBBpackage P;", {}},
-        {"NUL ends the text",
-         std::string("package P;\rcontains\rA,\0B,\rend.", 30),
-         {"P", {}, {"A.pas"}, {}}},
-        {"empty", "", {}},
+        {"// {$R 'old.res'}", {"old.res"}}, // any line outside the sections, comments too
+        // Inside the sections a directive is a comment.
+        {"{$R 'a.res'}\nrequires\n  {$R 'x.res'}\n  rtl;\ncontains\n  A, {$R 'y.res'}\n  B;\n"
+         "end.\n{$R 'z.res'}",
+         {"a.res", "z.res"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::ofstream out(Path("p.dpk"), std::ios::binary);
-            out << c.bytes;
-        }
-        const Scan s =
-            Collect([&](AnsiString& name, TStringList* r, TStringList* u, TStringList* res) {
-                ParsePackageSource(Path("p.dpk"), name, r, u, res);
-            });
-        EXPECT_EQ(s.name, c.expected.name);
-        EXPECT_EQ(s.requires_, c.expected.requires_);
-        EXPECT_EQ(s.contains, c.expected.contains);
-        EXPECT_EQ(s.resources, c.expected.resources);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Parse(c.text).resourceList, c.resources);
     }
 }
 
-TEST_F(PackageSource, MissingFileIsAnOpenError)
+TEST(PackageScanner, UnitPaths)
 {
-    AnsiString name;
-    TStringList requires_, contains, resources;
-    try {
-        ParsePackageSource(Path("none.dpk"), name, &requires_, &contains, &resources);
-        FAIL() << "no exception";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.what(), "Cannot open file " + Path("none.dpk"));
-    }
-    EXPECT_THROW(ParsePackageSource(dir_.string(), name, &requires_, &contains, &resources),
-                 EFOpenError);
+    ExpectLists({
+        {"bare names gain .pas", {"contains", "Unit1,", "Unit2"}, {}, {"Unit1.pas", "Unit2.pas"}},
+        {"the path between the apostrophes",
+         {"contains", "X in 'dir\\X.pas' {Form1},", "Y in 'Y.pas' {Frame1: TFrame},",
+          "Z in 'Z.pas' {Form1.dfm};"},
+         {},
+         {"dir\\X.pas", "Y.pas", "Z.pas"}},
+        {"the extension made .pas",
+         {"contains", "X in 'dir.v2\\X',", "Y in '../src/Y.inc';"},
+         {},
+         {"dir.v2\\X.pas", "../src/Y.pas"}},
+        {"no closing apostrophe", {"contains", "X in 'dir.v2\\X"}, {}, {"dir.v2\\X.pas"}},
+        {"nothing between the apostrophes", {"contains", "X in '  ',"}, {}, {}},
+        {"a dotted name loses its last part", {"contains", "My.Unit,"}, {}, {"My.pas"}},
+    });
 }
+
+TEST(PackageScanner, CommentsAreNoText)
+{
+    ExpectLists({
+        {"a brace comment over two lines",
+         {"contains", "  A,", "  { B in 'B.pas',", "    C }", "  F in 'F.pas' {Frame1: TFrame}, G;",
+          "end."},
+         {},
+         {"A.pas", "F.pas", "G.pas"}},
+        {"a parenthesis comment hides the contains line",
+         {"requires", "  rtl, (* vcl,", "contains", "  dbrtl *) vcljpg;", "contains", "  A;"},
+         {"rtl", "vcljpg"},
+         {"A.pas"}},
+        {"end. inside a comment",
+         {"contains", "  A, {", "end.", "  }", "  B;", "end.", "package Late;"},
+         {},
+         {"A.pas", "B.pas"}},
+        {"line comments",
+         {"requires", "  // core", "  rtl, // runtime", "  vcl;"},
+         {"rtl", "vcl"},
+         {}},
+        {"a file reference and a form comment",
+         {"contains", "  {%File 'History.txt'}", "  X in 'X.pas' {Form1.dfm},",
+          "  Y in 'Y.pas' {Y};"},
+         {},
+         {"X.pas", "Y.pas"}},
+        {"(*) opens a comment without closing it",
+         {"requires", "  rtl, (*) a * b", "  vcl, *) dbrtl;"},
+         {"rtl", "dbrtl"},
+         {}},
+        {"a brace does not close (* and *) does not close {",
+         {"requires", "  a, (* } b, *) c, { *) d, } e;"},
+         {"a", "c", "e"},
+         {}},
+        {"an apostrophe inside a comment opens no path",
+         {"contains", "  { the unit's name }", "  A in 'A.pas';"},
+         {},
+         {"A.pas"}},
+        {"openers inside a quoted path",
+         {"contains", "  A in 'dir{1}\\A.pas',", "  B in '//server/B.pas' // shared",
+          "  , C in 'old(*\\C.pas';"},
+         {},
+         {"dir{1}\\A.pas", "//server/B.pas", "old(*\\C.pas"}},
+        {"a separator inside a quoted path", {"contains", "  A in 'a,b;c.pas';"}, {}, {"a,b;c.pas"}},
+        {"a quote ends with its line",
+         {"contains", "  A in 'a{.pas", "  , B;"},
+         {},
+         {"a{.pas", "B.pas"}},
+    });
+}
+
+TEST(PackageScanner, SeparatorsSplitAndEndTheList)
+{
+    ExpectLists({
+        {"several items on one line",
+         {"requires", "  rtl, vcl, dbrtl,", "  vcljpg;"},
+         {"rtl", "vcl", "dbrtl", "vcljpg"},
+         {}},
+        {"the last item keeps its last letter", {"requires", "rtl,", "vcl"}, {"rtl", "vcl"}, {}},
+        {"leading commas after directives",
+         {"requires", "  vcl", "{$IFDEF USE_DB}", "  , dbrtl", "{$ENDIF}", "  ;"},
+         {"vcl", "dbrtl"},
+         {}},
+        {"empty items and lone separators",
+         {"requires", "  ,", "  rtl,, vcl ,", "  ,", "  ;", "contains", "Unit1 ,", ";", ","},
+         {"rtl", "vcl"},
+         {"Unit1.pas"}},
+        {"text after the ';'",
+         {"requires", "  rtl; vcl,", "  dbrtl;", "contains", "  A; B,", "{$IFDEF SingleEXE}",
+          "!! Error: not for single-exe builds", "{$ENDIF}", "package Z;", "end."},
+         {"rtl"},
+         {"A.pas"}},
+        {"an item over several lines",
+         {"contains", "  Foo", "    in 'src\\Foo.pas'", "  , Bar", "", "  ;"},
+         {},
+         {"src\\Foo.pas", "Bar.pas"}},
+        {"a line break and a comment are white space, no separator",
+         {"requires", "  rtl{ x }vcl(* y *)x", "  dbrtl;"},
+         {"rtl vcl x dbrtl"},
+         {}},
+        {"a keyword sharing its line with items is no keyword",
+         {"requires rtl, vcl;", "contains", "  A;", "end.", "contains A, B;", "end."},
+         {},
+         {"A.pas"}},
+        {"a second requires is an item", {"Requires", "requires;"}, {"requires"}, {}},
+    });
+}
+
+TEST(PackageScanner, SectionEnds)
+{
+    ExpectLists({
+        {"a list ended by its section, without ';'",
+         {"requires", "  rtl,", "  vcl", "contains", "  A,", "  B", "end."},
+         {"rtl", "vcl"},
+         {"A.pas", "B.pas"}},
+        {"a package without contains",
+         {"package P;", "requires", "  rtl,", "  vcl;", "end."},
+         {"rtl", "vcl"},
+         {}},
+        {"a requires list without ';' or contains", {"requires", "  rtl", "end."}, {"rtl"}, {}},
+        {"only end. ends a contains section",
+         {"contains", "end;", "package Z;", "{$R 'x.res'}", "End."},
+         {},
+         {"end.pas"}},
+        {"the scan goes on after end.",
+         {"requires", "rtl,", "contains", "A,", "end.", "requires", "vcl;", "contains", "B;",
+          "end."},
+         {"rtl", "vcl"},
+         {"A.pas", "B.pas"}},
+        {"an unclosed comment runs to the end of the source",
+         {"requires", "  rtl, { vcl,", "contains", "  A;", "end."},
+         {"rtl"},
+         {}},
+        {"a section at the very end", {"requires"}, {}, {}},
+    });
+    // The main scan after a section finds the package line and resources as before.
+    const PackageSource late =
+        ParseLines({"requires", "  rtl;", "end.", "package Z;", "contains", "A;", "end.",
+                    "{$R 'late.res'}"});
+    EXPECT_EQ(late.packageName, "Z");
+    EXPECT_EQ(late.resourceList, (V{"late.res"}));
+}
+
+TEST(PackageScanner, ConditionalBranchesAreAllKept)
+{
+    ExpectLists({
+        {"requires branches",
+         {"requires", "  rtl,", "  {$IFDEF X}", "  vcl,", "  {$ELSE}", "  vcl50,", "  {$ENDIF}",
+          "  dbrtl;", "contains"},
+         {"rtl", "vcl", "vcl50", "dbrtl"},
+         {}},
+        {"contains branches and an include",
+         {"contains", "{$I GaugeDefs.inc}", "{$IFDEF USE_DB} A in 'db\\A.pas', {$ELSE}",
+          "  A in 'nodb\\A.pas', {$ENDIF} B;", "end."},
+         {},
+         {"db\\A.pas", "nodb\\A.pas", "B.pas"}},
+    });
+}
+
+TEST(PackageScanner, SecondByteOfADoubleByteCharacterOpensNoComment)
+{
+    // In code page 932, 0x95 0x7B is one character ending in '{'.
+    const std::string source = "contains\n  A\x95{ in 'A.pas',\n  B;\nend.";
+    EXPECT_EQ(ParsePackageSource(source, kShiftJis).containsList, (V{"A.pas", "B.pas"}));
+    // Read byte by byte, the brace opens a comment that runs to the end.
+    EXPECT_EQ(ParsePackageSource(source, kSingleByte).containsList, (V{"A\x95.pas"}));
+}
+
+} // namespace

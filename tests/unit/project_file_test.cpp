@@ -1,91 +1,40 @@
 #include "output/package_source_file.h"
 #include "output/project_file.h"
-#include "platform/platform.h"
 #include "text/exceptions.h"
 
-#include "temp_dir_test.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
-using V = std::vector<std::string>;
-
 struct Package {
-    std::string base, name;
-    V contains, requires_, resources;
+    std::string base;
+    PackageSource source;
 };
 
-TStringList List(const V& lines)
+std::string Project(const std::string& templateText, const Package& package)
 {
-    TStringList list;
-    for (const std::string& line : lines)
-        list.Add(line);
-    return list;
+    return MakeProjectFile(templateText, "t.bpt", package.base, package.source, kSingleByte);
 }
 
-std::string Crlf(const V& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-}
-
-class ProjectFile : public TempDirTest {
-protected:
-    /// Writes the template, fills it for the package and returns the project file.
-    std::string Project(const std::string& templateText, const Package& package)
-    {
-        {
-            std::ofstream out(Path("t.bpt"), std::ios::binary);
-            out << templateText;
-        }
-        contains_ = List(package.contains);
-        const TStringList requires_ = List(package.requires_);
-        const TStringList resources = List(package.resources);
-        WriteProjectFile(Path("t.bpt"), Path("p.bpk"), package.base, package.name, &contains_,
-                         &requires_, &resources, &templateLines_);
-        return Read(Path("p.bpk"));
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    TStringList contains_;
-    TStringList templateLines_;
-};
-
-const Package kSmall = {"P", "P", {"A.pas"}, {}, {}};
+const Package kSmall = {"P", {"P", {}, {"A.pas"}, {}}};
 const std::string kSmallEntries[] = {
     Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
     Entry("A.pas", "A", "PascalCompiler"), Entry("rtl.bpi", "rtl", "BpiTool")};
 
 } // namespace
 
-TEST_F(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
+TEST(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
 {
     const Package package = {
         "Pkg",
-        "MyPack",
-        {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
-        {"rtl", "vcl.bpl", "dir\\my.pkg"},
-        {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"},
+        {"MyPack",
+         {"rtl", "vcl.bpl", "dir\\my.pkg"},
+         {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
+         {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"}},
     };
     const V entries = {
         Entry("Pkg.cpp", "Pkg", "CCompiler"),
@@ -108,13 +57,35 @@ TEST_F(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
     lines.insert(lines.end(), entries.begin(), entries.end());
     lines.push_back(""); // the entries end in a break, and so does the template's last line
 
-    const std::string project = Project("%s\n%s\n%s\n%s\n%s\n%s", package);
-    EXPECT_EQ(project, Crlf(lines));
-    EXPECT_EQ(templateLines_.Text(), project);
-    EXPECT_EQ(contains_.Text(), Crlf(entries)); // the unit list became the entry list
+    EXPECT_EQ(Project("%s\n%s\n%s\n%s\n%s\n%s", package), Crlf(lines));
 }
 
-TEST_F(ProjectFile, EveryLineOfTheFilledTemplateEndsInCrLf)
+TEST(ProjectFile, NamesFromTheBaseNameAndThePackageLine)
+{
+    struct Case {
+        std::string base;
+        const char* packageName;
+        const char* head;
+    } const cases[] = {
+        // The names made from the base name keep its dots; the object file list begins
+        // with the package line's name.
+        {"Bar", "Foo", "Bar.bpl|Foo.obj|Bar.res|Bar.cpp|"},
+        {"my.pkg", "my.pkg", "my.pkg.bpl|my.obj|my.pkg.res|my.pkg.cpp|"},
+        {"X", "", "X.bpl|.obj|X.res|X.cpp|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const Package package = {c.base, {c.packageName, {}, {}, {}}};
+        EXPECT_EQ(Project("%s|%s|%s|%.0s%s|%s", package),
+                  c.head +
+                      Crlf({Entry(c.base + ".cpp", c.base, "CCompiler"),
+                            Entry(c.base + ".res", c.base + ".res", "ResTool"),
+                            Entry("rtl.bpi", "rtl", "BpiTool")}) +
+                      "\r\n");
+    }
+}
+
+TEST(ProjectFile, EveryLineOfTheFilledTemplateEndsInCrLf)
 {
     const std::string& first = kSmallEntries[0];
     const std::string entries = Crlf(V(std::begin(kSmallEntries), std::end(kSmallEntries)));
@@ -152,80 +123,39 @@ TEST_F(ProjectFile, EveryLineOfTheFilledTemplateEndsInCrLf)
     }
 }
 
-TEST_F(ProjectFile, RejectedOrMissingTemplateWritesNothing)
+TEST(ProjectFile, RejectedTemplateNamesItsLine)
 {
     struct Case {
         const char* name;
-        std::string templateText; // empty: no template file
+        std::string templateText;
         std::string message;
     } const cases[] = {
         // Lines are counted as the line list splits the template.
         {"unknown conversion", "a\rb\n\r%s %d",
-         "Template " + Path("t.bpt") +
-             ", line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
+         "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
         {"seven values", "%s%s%s%s%s%s\n%s",
-         "Template " + Path("t.bpt") + ", line 2: more than 6 values are asked for by \"%s\""},
-        {"no template", "", "Cannot open file " + Path("t.bpt")},
+         "Template t.bpt, line 2: more than 6 values are asked for by \"%s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(Path("t.bpt"));
-        if (!c.templateText.empty()) {
-            std::ofstream out(Path("t.bpt"), std::ios::binary);
-            out << c.templateText;
-        }
-        TStringList contains = List(kSmall.contains);
-        const TStringList none;
-        TStringList templateLines;
         try {
-            WriteProjectFile(Path("t.bpt"), Path("p.bpk"), "P", "P", &contains, &none, &none,
-                             &templateLines);
+            Project(c.templateText, kSmall);
             ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
+        } catch (const ETemplateError& e) {
             EXPECT_EQ(e.what(), c.message);
         }
-        EXPECT_FALSE(std::filesystem::exists(Path("p.bpk")));
     }
 }
 
-TEST(GenerationStamp, UsesTheGivenSeparator)
-{
-    EXPECT_EQ(GenerationStamp({2024, 12, 31, 23, 59, 58}, '.'), "31-12-2024  23.59.58");
-    EXPECT_EQ(GenerationStamp({1999, 1, 2, 3, 4, 5}, ':'), "02-01-1999  03:04:05");
-    EXPECT_EQ(GenerationStamp({2005, 10, 9, 0, 0, 0}, ':'), "09-10-2005  00:00:00");
-}
-
-using PackageSourceFile = TempDirTest;
-
-TEST_F(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
+TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
 {
     const std::string separator = "//" + std::string(75, '-');
-    TStringList lines;
-    lines.Add("left over");
-    WritePackageSourceFile(Path("p.cpp"), "Credit, 2.1", &lines);
-
-    ASSERT_EQ(lines.Count(), 16u);
-    const std::string stamp(lines.Get(2));
-    ASSERT_EQ(stamp.size(), 34u) << stamp;
-    EXPECT_EQ(stamp.substr(0, 14), "// Generated: ");
-    const char sep = platform::TimeSeparator();
-    for (std::size_t i = 14; i < stamp.size(); ++i) {
-        const char expected = "dd-dd-dddd  ddsddsdd"[i - 14];
-        if (expected == 'd')
-            EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
-        else
-            EXPECT_EQ(stamp[i], expected == 's' ? sep : expected) << stamp;
-    }
-    EXPECT_EQ(lines.Text(),
-              Crlf({separator, "// Credit, 2.1", stamp, separator, "#include <basepch.h>",
-                    "#pragma hdrstop", separator, "#pragma package(smart_init)", separator,
-                    "//  Package Source.", separator,
-                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long "
-                    "reason, void*)",
+    EXPECT_EQ(GenerationStamp({1999, 1, 2, 3, 4, 5}, ':'), "02-01-1999  03:04:05");
+    EXPECT_EQ(GenerationStamp({2005, 10, 9, 0, 0, 0}, ':'), "09-10-2005  00:00:00");
+    EXPECT_EQ(MakePackageSourceFile("Credit, 2.1", {2024, 12, 31, 23, 59, 58}, '.'),
+              Crlf({separator, "// Credit, 2.1", "// Generated: 31-12-2024  23.59.58", separator,
+                    "#include <basepch.h>", "#pragma hdrstop", separator,
+                    "#pragma package(smart_init)", separator, "//  Package Source.", separator,
+                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)",
                     "{", "    return 1;", "}", separator}));
-
-    std::ifstream in(Path("p.cpp"), std::ios::binary);
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), lines.Text());
 }

@@ -64,7 +64,8 @@ TEST(TemplateFormat, EveryOtherSequenceIsRejectedWithItsLine)
         {"%", "Template t.bpt, line 1: incomplete conversion \"%\""},
         {"x\r\n%5\r\n", "Template t.bpt, line 2: incomplete conversion \"%5\""},
         {"%-.\r\n", "Template t.bpt, line 1: incomplete conversion \"%-.\""},
-        {"%5\x01", "Template t.bpt, line 1: only \"%s\" and \"%%\" are supported, not \"%5\\x01\""},
+        // The control byte is shown as \x01 where the message is printed.
+        {"%5\x01", "Template t.bpt, line 1: only \"%s\" and \"%%\" are supported, not \"%5\x01\""},
         {"%2147483648s", "Template t.bpt, line 1: the width is too large in \"%2147483648\""},
         {"%2147483647d", // INT_MAX still fits
          "Template t.bpt, line 1: only \"%s\" and \"%%\" are supported, not \"%2147483647d\""},

@@ -57,7 +57,7 @@ TEST(Win32CodePage, DoubleByteRulesOfJapanese)
     const std::string kanji = "\x95\\";
     const LeadByteTest lead = platform::IsLeadByte;
     EXPECT_EQ(ExtractFileName("a\\" + kanji + ".pas", lead), kanji + ".pas");
-    EXPECT_EQ(ExtractFilePath("a\\" + kanji + ".pas", lead), "a\\");
+    EXPECT_EQ(NameOnly("a\\" + kanji + ".pas", lead), kanji);
     EXPECT_EQ(ExtractFileExt("x." + kanji, lead), "." + kanji);
     EXPECT_EQ(ChangeFileExt(kanji, ".dpk", lead), kanji + ".dpk");
     EXPECT_FALSE(IsDeviceName(kanji + "NUL.dpk", lead));
