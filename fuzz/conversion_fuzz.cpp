@@ -4,18 +4,16 @@
 // with one program folder for each of the two templates below.
 //
 // Each input is converted twice: once with a probe template that puts every value on
-// lines of its own, to check the values against the parse, and once with the fuzzed
-// template, whose project file must be the model's filling of it with those values, or
-// nothing at all when the template is rejected.
+// lines of its own, to check the values against the model's reading of the source, and
+// once with the fuzzed template, whose project file must be the model's filling of it
+// with those values, or nothing at all when the template is rejected.
 
 #include "model.h"
 
 #include "app/convert.h"
 #include "app/credits.h"
-#include "parser/package_source.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
-#include "text/file_names.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -87,22 +85,6 @@ void Convert(const char* programFolder)
     ConvertPackage(MakeRunNames(Path("P"), Path(programFolder) + "/", platform::IsLeadByte));
 }
 
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-}
-
-std::string ChangeExt(std::string_view path, const char* ext)
-{
-    return ChangeFileExt(path, ext, platform::IsLeadByte);
-}
-
-std::string NameOnly(std::string_view path)
-{
-    return ChangeExt(ExtractFileName(path, platform::IsLeadByte), "");
-}
-
 /// The package main source: sixteen lines, the same for every package.
 void CheckPackageSourceFile()
 {
@@ -114,75 +96,19 @@ void CheckPackageSourceFile()
             "package main source is not the fixed text", text);
 }
 
-/// Converts with the probe template and returns the six values, checked against the
-/// parse of the same source.
-std::vector<std::string> ProbeValues(const std::string& source)
+/// Converts with the probe template, which puts every value on lines of its own, and
+/// checks the values against the model's reading of the same source.
+void CheckValues(const std::string& source)
 {
-    AnsiString name;
-    TStringList requires_, contains, resources;
-    ParsePackageSource(Path("P.dpk"), name, &requires_, &contains, &resources);
-
     RemoveOutputs();
     Convert("probe");
-    const std::string project = ReadBytes(Path("P.bpk"));
-    const std::vector<std::string> lines = model::SplitLines(project);
     CheckPackageSourceFile();
-
-    std::string objects = ChangeExt(name, ".obj") + " ";
-    for (std::size_t i = 0; i < contains.Count(); ++i)
-        objects += ChangeExt(contains.Get(i), ".obj") + " ";
-    std::string imports = "rtl.bpi ";
-    for (std::size_t i = 0; i < requires_.Count(); ++i)
-        imports += ChangeExt(requires_.Get(i), ".bpi") + " ";
-
-    std::vector<std::string> entries = {Entry("P.cpp", "P", "CCompiler"),
-                                        Entry("P.res", "P.res", "ResTool")};
-    for (std::size_t i = 0; i < contains.Count(); ++i) {
-        const std::string unit(contains.Get(i));
-        entries.push_back(Entry(unit, NameOnly(unit), "PascalCompiler"));
-    }
-    for (std::size_t i = 0; i < resources.Count(); ++i) {
-        const std::string r(resources.Get(i));
-        std::string ext(ExtractFileExt(r, platform::IsLeadByte));
-        for (char& c : ext)
-            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        if (ext == ".DCR")
-            entries.push_back(Entry(r, "", "DcrTool"));
-        else
-            entries.push_back(
-                Entry(r, std::string(ExtractFileName(r, platform::IsLeadByte)), "ResTool"));
-    }
-    entries.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
-    for (std::size_t i = 0; i < requires_.Count(); ++i) {
-        const std::string required(requires_.Get(i));
-        entries.push_back(Entry(ChangeExt(ExtractFileName(required, platform::IsLeadByte), ".bpi"),
-                                NameOnly(required), "BpiTool"));
-    }
-
-    // The probe's last "%s" is followed by the break the line list adds, and the entries
-    // end in one of their own: the project file ends in an empty line.
-    Require(lines.size() == 6 + entries.size() && lines.back().empty(),
-            "wrong number of project lines", source);
-    Require(lines[0] == "P.bpl" && lines[2] == "P.res" && lines[4] == "P.cpp",
-            "names made from the source's name", project);
-    Require(lines[1] == TrimView(objects), "object files differ from the parse", lines[1]);
-    Require(lines[3] == TrimView(imports), "package imports differ from the parse", lines[3]);
-    const std::string fixedHead = "<FILE FILENAME=\"";
-    const std::string fixedTail = "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& line = lines[5 + i];
-        Require(
-            line.compare(0, fixedHead.size(), fixedHead) == 0 && line.size() >= fixedTail.size() &&
-                line.compare(line.size() - fixedTail.size(), fixedTail.size(), fixedTail) == 0 &&
-                line.find("\" FORMNAME=\"\" UNITNAME=\"") != std::string::npos,
-            "file entry without its fixed attributes", line);
-        Require(line == entries[i], "file entry differs from the parse", line);
-    }
-
-    std::vector<std::string> values(lines.begin(), lines.begin() + 5);
-    values.push_back(
-        model::JoinLines(std::vector<std::string>(lines.begin() + 5, lines.end() - 1)));
-    return values;
+    const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(source));
+    std::string expected;
+    for (const std::string& value : values)
+        expected += value + "\n";
+    Require(ReadBytes(Path("P.bpk")) == model::Normalise(expected),
+            "project values differ from the model", source);
 }
 
 } // namespace
@@ -228,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     WriteBytes(Path("P.dpk"), source);
     WriteBytes(Path("fuzzed/defpackage.bpt"), templateText);
-    const std::vector<std::string> values = ProbeValues(source);
+    CheckValues(source);
+    const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(source));
 
     RemoveOutputs();
     try {

@@ -1,7 +1,8 @@
 #pragma once
 
-// A second, deliberately plain reading of the line-list and template rules, written
-// apart from text/ so that the fuzz targets can hold the real code against it.
+// A second, deliberately plain reading of the line-list, package source, project file and
+// template rules, written apart from the tool's code so that the fuzz targets can hold
+// the real code against it. The code page is a single-byte one with ASCII upper-casing.
 
 #include <algorithm>
 #include <climits>
@@ -49,6 +50,214 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
 inline std::string Normalise(const std::string& text)
 {
     return JoinLines(SplitLines(text));
+}
+
+/// Characters 0 to 32 removed from both ends.
+inline std::string Trim(const std::string& s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32)
+        --last;
+    return s.substr(first, last - first);
+}
+
+inline std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+/// Where the extension begins: the last '.' after the last '\', ':' or '/'.
+inline std::size_t ExtensionAt(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t delimiter = path.find_last_of("\\:/");
+    if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter))
+        return path.size();
+    return dot;
+}
+
+inline std::string ChangeExt(const std::string& path, const std::string& ext)
+{
+    return path.substr(0, ExtensionAt(path)) + ext;
+}
+
+inline std::string FileName(const std::string& path)
+{
+    const std::size_t delimiter = path.find_last_of("\\:/");
+    return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
+}
+
+/// What a package source names.
+struct Package {
+    std::string name;
+    std::vector<std::string> requires_, contains, resources;
+};
+
+/// The line without comments, each comment a blank; comment carries a comment open at
+/// the line's start (1 brace, 2 parenthesis) to the next line. Quotes end with the line.
+inline std::string WithoutComments(const std::string& line, int& comment)
+{
+    std::string text;
+    bool quoted = false;
+    for (std::size_t j = 0; j < line.size(); ++j) {
+        const char c = line[j];
+        const bool pair = j + 1 < line.size();
+        if (comment == 1) {
+            if (c == '}')
+                comment = 0;
+        } else if (comment == 2) {
+            if (c == '*' && pair && line[j + 1] == ')') {
+                comment = 0;
+                ++j;
+            }
+        } else if (!quoted && c == '/' && pair && line[j + 1] == '/') {
+            break;
+        } else if (!quoted && c == '{') {
+            comment = 1;
+            text += ' ';
+        } else if (!quoted && c == '(' && pair && line[j + 1] == '*') {
+            comment = 2;
+            text += ' ';
+            ++j;
+        } else {
+            if (c == '\'')
+                quoted = !quoted;
+            text += c;
+        }
+    }
+    return text;
+}
+
+/// The items of the section that begins at lines[first], and the index of the line that
+/// ends it. The comment-free text of its lines is gathered first, each line ended by a
+/// line feed, and then split.
+inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_t first,
+                               bool requiresSection, std::vector<std::string>& items)
+{
+    int comment = 0;
+    std::string text;
+    std::size_t i = first;
+    for (; i < lines.size(); ++i) {
+        const std::string line = Trim(lines[i]);
+        if (comment == 0 &&
+            (Upper(line) == "END." || (requiresSection && Upper(line) == "CONTAINS")))
+            break;
+        text += WithoutComments(line, comment) + '\n';
+    }
+    std::string item;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '\n') {
+            quoted = false;
+            item += ' ';
+            continue;
+        }
+        if (c == '\'')
+            quoted = !quoted;
+        if (quoted || (c != ',' && c != ';')) {
+            item += c;
+            continue;
+        }
+        if (!Trim(item).empty())
+            items.push_back(Trim(item));
+        item.clear();
+        if (c == ';')
+            return i;
+    }
+    if (!Trim(item).empty())
+        items.push_back(Trim(item));
+    return i;
+}
+
+/// The package source's package name, sections and resource directives.
+inline Package ParsePackage(std::string text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    const std::vector<std::string> lines = SplitLines(text);
+    Package package;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        const std::string line = Trim(lines[i]);
+        const std::string upper = Upper(line);
+        if (upper.find("$R ") != std::string::npos) {
+            const std::size_t a = line.find('\'');
+            if (a != std::string::npos && a + 2 <= line.size()) {
+                const std::string rest = line.substr(a + 1, line.size() - a - 2);
+                const std::size_t b = rest.find('\'');
+                if (b != std::string::npos)
+                    package.resources.push_back(Trim(rest.substr(0, b)));
+            }
+        }
+        if (upper.compare(0, 7, "PACKAGE") == 0) {
+            int comment = 0;
+            const std::string name = WithoutComments(line.substr(7), comment);
+            package.name = Trim(name.substr(0, name.find(';')));
+        } else if (upper == "REQUIRES") {
+            i = ReadSection(lines, i + 1, true, package.requires_);
+            continue;
+        } else if (upper == "CONTAINS") {
+            std::vector<std::string> items;
+            i = ReadSection(lines, i + 1, false, items);
+            for (const std::string& item : items) {
+                const std::size_t open = item.find('\'');
+                std::string path = item;
+                if (open != std::string::npos) {
+                    const std::size_t close = item.find('\'', open + 1);
+                    path = Trim(item.substr(open + 1, close == std::string::npos
+                                                          ? std::string::npos
+                                                          : close - open - 1));
+                }
+                if (!path.empty())
+                    package.contains.push_back(ChangeExt(path, ".pas"));
+            }
+            continue;
+        }
+        ++i;
+    }
+    return package;
+}
+
+/// One FILELIST entry of a project file.
+inline std::string Entry(const std::string& file, const std::string& unit,
+                         const std::string& container)
+{
+    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
+}
+
+/// The six values a project template is filled with, for the base name and the package.
+inline std::vector<std::string> ProjectValues(const std::string& base, const Package& package)
+{
+    std::string objects = ChangeExt(package.name, ".obj");
+    for (const std::string& unit : package.contains)
+        objects += " " + ChangeExt(unit, ".obj");
+    std::string imports = "rtl.bpi";
+    for (const std::string& name : package.requires_)
+        imports += " " + ChangeExt(name, ".bpi");
+
+    std::vector<std::string> entries = {Entry(base + ".cpp", base, "CCompiler"),
+                                        Entry(base + ".res", base + ".res", "ResTool")};
+    for (const std::string& unit : package.contains)
+        entries.push_back(Entry(unit, ChangeExt(FileName(unit), ""), "PascalCompiler"));
+    for (const std::string& name : package.resources) {
+        if (Upper(name.substr(ExtensionAt(name))) == ".DCR")
+            entries.push_back(Entry(name, "", "DcrTool"));
+        else
+            entries.push_back(Entry(name, FileName(name), "ResTool"));
+    }
+    entries.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
+    for (const std::string& name : package.requires_)
+        entries.push_back(Entry(ChangeExt(FileName(name), ".bpi"), ChangeExt(FileName(name), ""),
+                                "BpiTool"));
+    return {base + ".bpl", Trim(objects), base + ".res", Trim(imports), base + ".cpp",
+            JoinLines(entries)};
 }
 
 /// One piece of a template: literal text, or one "%s" with its width and precision.

@@ -48,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> views(values.begin(), values.end());
 
     // Every line of the formatter's text ends in CR LF, as the line list gives it.
-    TStringList lines;
-    lines.SetText(parts[0]);
-    const std::string text(lines.Text());
+    const std::string text = TextOfLines(parts[0]);
     Require(text == model::Normalise(parts[0]), "line list text differs from the model", parts[0]);
 
     std::vector<model::Piece> pieces;
