@@ -5,6 +5,7 @@
 // the real code against it. The code page is a single-byte one with ASCII upper-casing.
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -99,8 +100,25 @@ struct Package {
     std::vector<std::string> requires_, contains, resources;
 };
 
-/// The line without comments, each comment a blank; comment carries a comment open at
-/// the line's start (1 brace, 2 parenthesis) to the next line. Quotes end with the line.
+/// True when the text after a comment's opener begins with a conditional directive.
+inline bool Conditional(const std::string& after)
+{
+    if (after.empty() || after[0] != '$')
+        return false;
+    std::string name;
+    for (std::size_t i = 1; i < after.size() && std::isalpha(static_cast<unsigned char>(after[i]));
+         ++i)
+        name += after[i];
+    name = Upper(name);
+    for (const char* c : {"IF", "IFDEF", "IFNDEF", "IFOPT", "ELSE", "ELSEIF", "ENDIF", "IFEND"})
+        if (name == c)
+            return true;
+    return false;
+}
+
+/// The line without comments, each comment a blank and each conditional directive a CR
+/// (which no line holds); comment carries a comment open at the line's start (1 brace,
+/// 2 parenthesis) to the next line. Quotes end with the line.
 inline std::string WithoutComments(const std::string& line, int& comment)
 {
     std::string text;
@@ -120,10 +138,10 @@ inline std::string WithoutComments(const std::string& line, int& comment)
             break;
         } else if (!quoted && c == '{') {
             comment = 1;
-            text += ' ';
+            text += Conditional(line.substr(j + 1)) ? '\r' : ' ';
         } else if (!quoted && c == '(' && pair && line[j + 1] == '*') {
             comment = 2;
-            text += ' ';
+            text += Conditional(line.substr(j + 2)) ? '\r' : ' ';
             ++j;
         } else {
             if (c == '\'')
@@ -136,7 +154,8 @@ inline std::string WithoutComments(const std::string& line, int& comment)
 
 /// The items of the section that begins at lines[first], and the index of the line that
 /// ends it. The comment-free text of its lines is gathered first, each line ended by a
-/// line feed, and then split.
+/// line feed, and then split: a conditional directive ends an item as ',' does, and so
+/// does the end of a line inside a quote.
 inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_t first,
                                bool requiresSection, std::vector<std::string>& items)
 {
@@ -153,15 +172,19 @@ inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_
     std::string item;
     bool quoted = false;
     for (const char c : text) {
-        if (c == '\n') {
+        bool endsItem;
+        if (c == '\n') { // the end of a line
+            endsItem = quoted;
             quoted = false;
-            item += ' ';
-            continue;
+        } else if (c == '\r') { // a conditional directive
+            endsItem = true;
+        } else {
+            if (c == '\'')
+                quoted = !quoted;
+            endsItem = !quoted && (c == ',' || c == ';');
         }
-        if (c == '\'')
-            quoted = !quoted;
-        if (quoted || (c != ',' && c != ';')) {
-            item += c;
+        if (!endsItem) {
+            item += c == '\n' ? ' ' : c;
             continue;
         }
         if (!Trim(item).empty())
@@ -197,7 +220,8 @@ inline Package ParsePackage(std::string text)
         }
         if (upper.compare(0, 7, "PACKAGE") == 0) {
             int comment = 0;
-            const std::string name = WithoutComments(line.substr(7), comment);
+            std::string name = WithoutComments(line.substr(7), comment);
+            std::replace(name.begin(), name.end(), '\r', ' ');
             package.name = Trim(name.substr(0, name.find(';')));
         } else if (upper == "REQUIRES") {
             i = ReadSection(lines, i + 1, true, package.requires_);

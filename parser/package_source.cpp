@@ -56,14 +56,35 @@ std::optional<std::string_view> ResourceName(std::string_view line, UpperMapping
 /// The comment a line ends inside, and the next line begins inside.
 enum class Comment { None, Brace, Parens };
 
-/// Reads lines of Pascal text as the compiler does and hands each byte that is text to
-/// a sink, as sink.Text(byte, quoted). A comment, `{ }` or `(* *)` (both may run over
-/// lines, and a directive is one too) or `//` to the end of the line, is handed on as
-/// one blank. An apostrophe opens a quoted text, which the next one or the end of the
-/// line closes; inside it nothing opens a comment. sink.LineEnd() follows every line.
+/// True when a comment's text, from just after its opener, is a conditional directive:
+/// $IF, $IFDEF, $IFNDEF, $IFOPT, $ELSE, $ELSEIF, $ENDIF or $IFEND, in any case.
+///   «$IFDEF X}» => true,  «$ifend*)» => true,  «$R+}» => false,  «$IFDEFX}» => false
+bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
+{
+    if (comment.empty() || comment[0] != '$')
+        return false;
+    std::size_t end = 1;
+    while (end < comment.size() && upper(static_cast<unsigned char>(comment[end])) >= 'A' &&
+           upper(static_cast<unsigned char>(comment[end])) <= 'Z')
+        ++end;
+    const std::string_view name = comment.substr(1, end - 1);
+    for (const char* conditional :
+         {"IF", "IFDEF", "IFNDEF", "IFOPT", "ELSE", "ELSEIF", "ENDIF", "IFEND"}) {
+        if (EqualsUpperCase(name, conditional, upper))
+            return true;
+    }
+    return false;
+}
+
+/// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
+/// sink.Text(byte, quoted) for each byte of text; sink.Comment(conditional) for each
+/// comment, `{ }` or `(* *)` (both may run over lines, and a directive is one too),
+/// telling whether it is a conditional directive; and sink.LineEnd(quoteOpen) after
+/// every line. `//` ends the line's text. An apostrophe opens a quoted text, which the
+/// next one or the end of the line closes; inside it nothing opens a comment.
 class PascalReader {
 public:
-    explicit PascalReader(LeadByteTest isLeadByte) : isLeadByte_(isLeadByte) {}
+    explicit PascalReader(const CodePage& codePage) : codePage_(codePage) {}
 
     bool InComment() const { return open_ != Comment::None; }
 
@@ -71,7 +92,7 @@ public:
     {
         bool quoted = false;
         for (std::size_t at = 0; at < line.size();) {
-            const std::size_t size = CharSize(line, at, isLeadByte_);
+            const std::size_t size = CharSize(line, at, codePage_.isLeadByte);
             const char c = line[at];
             const char next = at + 1 < line.size() ? line[at + 1] : '\0';
             if (open_ == Comment::Brace) {
@@ -86,10 +107,10 @@ public:
                 break;
             } else if (!quoted && c == '{') {
                 open_ = Comment::Brace;
-                sink.Text(' ', false);
+                sink.Comment(IsConditionalDirective(line.substr(at + 1), codePage_.upper));
             } else if (!quoted && c == '(' && next == '*') {
                 open_ = Comment::Parens;
-                sink.Text(' ', false);
+                sink.Comment(IsConditionalDirective(line.substr(at + 2), codePage_.upper));
                 ++at;
             } else {
                 quoted = quoted != (c == '\'');
@@ -98,17 +119,20 @@ public:
             }
             at += size;
         }
-        sink.LineEnd();
+        sink.LineEnd(quoted);
     }
 
 private:
-    LeadByteTest isLeadByte_;
+    CodePage codePage_;
     Comment open_ = Comment::None;
 };
 
 /// Splits the text of a list into items: ',' ends an item and ';' the last one; what
-/// follows the ';' is no item. A separator inside a quoted text is part of it. Items
-/// are trimmed, and an empty one is dropped.
+/// follows the ';' is no item. A separator inside a quoted text is part of it. A
+/// conditional directive ends an item as a ',' does, so that each branch of a
+/// {$IFDEF} keeps its own last item; so does the end of a line inside a quoted text, so
+/// that a stray apostrophe loses no more than its own item. Items are trimmed, and an
+/// empty one is dropped.
 class ItemSplitter {
 public:
     void Text(char c, bool quoted)
@@ -122,10 +146,19 @@ public:
             item_ += c;
         }
     }
-    /// The compiler reads a line break as white space.
-    void LineEnd()
+    void Comment(bool conditional)
     {
-        if (!item_.empty())
+        if (conditional)
+            EndItem();
+        else
+            item_ += ' ';
+    }
+    /// Otherwise the compiler reads a line break as white space.
+    void LineEnd(bool quoteOpen)
+    {
+        if (quoteOpen)
+            EndItem();
+        else if (!item_.empty())
             item_ += ' ';
     }
     /// The items, with the last one when no ';' ended the list.
@@ -149,11 +182,12 @@ private:
     bool ended_ = false;
 };
 
-/// Collects the text of one line.
+/// Collects the text of one line, every comment a blank.
 struct TextCollector {
     std::string text;
     void Text(char c, bool) { text += c; }
-    void LineEnd() {}
+    void Comment(bool) { text += ' '; }
+    void LineEnd(bool) {}
 };
 
 bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& codePage)
@@ -167,7 +201,7 @@ bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& 
 ///   «X; {$R 'a.res'}» => «X»,  «GR32;{$R *.res}» => «GR32»,  «Foo» => «Foo»
 AnsiString PackageLineName(std::string_view text, const CodePage& codePage)
 {
-    PascalReader reader(codePage.isLeadByte);
+    PascalReader reader(codePage);
     TextCollector collector;
     reader.ReadLine(text, collector);
     const std::string_view name = collector.text;
@@ -189,7 +223,7 @@ struct SectionItems {
 SectionItems ReadSection(const Lines& lines, std::size_t first, Section section,
                          const CodePage& codePage)
 {
-    PascalReader reader(codePage.isLeadByte);
+    PascalReader reader(codePage);
     ItemSplitter splitter;
     std::size_t at = first;
     for (; at < lines.size(); ++at) {

@@ -200,10 +200,18 @@ TEST(PackageScanner, CommentsAreNoText)
          {},
          {"dir{1}\\A.pas", "//server/B.pas", "old(*\\C.pas"}},
         {"a separator inside a quoted path", {"contains", "  A in 'a,b;c.pas';"}, {}, {"a,b;c.pas"}},
-        {"a quote ends with its line",
+        {"a quote ends with its line, and its item with it",
          {"contains", "  A in 'a{.pas", "  , B;"},
          {},
          {"a{.pas", "B.pas"}},
+        {"a stray apostrophe swallows no separator of the next line",
+         {"contains", "  A in 'src\\A.pas'',", "  B in 'src\\B.pas';", "end."},
+         {},
+         {"src\\A.pas", "src\\B.pas"}},
+        {"unclosed quotes without separators",
+         {"contains", "  X in 'X.pas,", "  Y in 'Y.pas", "end."},
+         {},
+         {"X.pas", "Y.pas"}},
     });
 }
 
@@ -281,7 +289,28 @@ TEST(PackageScanner, SectionEnds)
 
 TEST(PackageScanner, ConditionalBranchesAreAllKept)
 {
+    // A conditional directive ends the item before it, so each branch keeps its last
+    // item even without a separator; other directives and comments are blanks.
     ExpectLists({
+        {"branches without separators",
+         {"requires", "  rtl,", "  {$IFDEF D7}", "  vcl", "  {$ELSE}", "  vcl50", "  {$ENDIF}", "  ;",
+          "contains", "  A in 'A.pas',", "  {$IFDEF W}", "  B in 'B.pas'", "  {$ELSE}",
+          "  C in 'C.pas'", "  {$ENDIF}", "  ;", "end."},
+         {"rtl", "vcl", "vcl50"},
+         {"A.pas", "B.pas", "C.pas"}},
+        {"every conditional in both comment forms, other directives blanks",
+         {"requires", "  a (*$IFDEF X*) b {$IF X}c{$IFEND} d{$R+}e;", "contains", "end."},
+         {"a", "b", "c", "d e"},
+         {}},
+        {"names in any case",
+         {"requires", "a {$ifndef X} b {$ElseIf Y} c (*$ifopt R+*) d {$else} e {$endif} f",
+          "contains"},
+         {"a", "b", "c", "d", "e", "f"},
+         {}},
+        {"what only begins like a conditional is a blank",
+         {"requires", "a {$IFDEFX} b {$I defs.inc} c { IFDEF } d {$ENDIFS} e;", "contains"},
+         {"a   b   c   d   e"},
+         {}},
         {"requires branches",
          {"requires", "  rtl,", "  {$IFDEF X}", "  vcl,", "  {$ELSE}", "  vcl50,", "  {$ENDIF}",
           "  dbrtl;", "contains"},
