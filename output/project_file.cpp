@@ -28,7 +28,8 @@ AnsiString NameList(AnsiString first, const TStringList& names, std::string_view
 {
     for (const AnsiString& name : names) {
         first += ' ';
-        first += ChangeFileExt(name, ext, isLeadByte);
+        first += WithoutExtension(name, isLeadByte);
+        first += ext;
     }
     return first;
 }

@@ -132,9 +132,11 @@ private:
 /// conditional directive ends an item as a ',' does, so that each branch of a
 /// {$IFDEF} keeps its own last item; so does the end of a line inside a quoted text, so
 /// that a stray apostrophe loses no more than its own item. Items are trimmed, and an
-/// empty one is dropped.
-class ItemSplitter {
+/// empty one is dropped; add takes each of the others.
+template <class Add> class ItemSplitter {
 public:
+    explicit ItemSplitter(Add add) : add_(add) {}
+
     void Text(char c, bool quoted)
     {
         if (ended_)
@@ -161,23 +163,19 @@ public:
         else if (!item_.empty())
             item_ += ' ';
     }
-    /// The items, with the last one when no ';' ended the list.
-    TStringList Finish()
-    {
-        EndItem();
-        return std::move(items_);
-    }
+    /// Hands on the last item when no ';' ended the list.
+    void Finish() { EndItem(); }
 
 private:
     void EndItem()
     {
         const std::string_view trimmed = TrimView(item_);
         if (!trimmed.empty())
-            items_.emplace_back(trimmed);
+            add_(trimmed);
         item_.clear();
     }
 
-    TStringList items_;
+    Add add_;
     std::string item_;
     bool ended_ = false;
 };
@@ -211,20 +209,16 @@ AnsiString PackageLineName(std::string_view text, const CodePage& codePage)
 /// The two sections and the lines that end them.
 enum class Section { Requires, Contains };
 
-/// A section's items, and the line that ended it.
-struct SectionItems {
-    TStringList items;
-    std::size_t endLine; // the `contains` or `end.` line, or the line count
-};
-
-/// Reads the section whose first line is lines[first]. A requires section ends at a
-/// `contains` line or at `end.`, a contains section at `end.`; a line that begins
-/// inside a comment ends nothing.
-SectionItems ReadSection(const Lines& lines, std::size_t first, Section section,
-                         const CodePage& codePage)
+/// Reads the section whose first line is lines[first] and hands each item to add;
+/// returns the index of the line that ended it, or the line count. A requires section
+/// ends at a `contains` line or at `end.`, a contains section at `end.`; a line that
+/// begins inside a comment ends nothing.
+template <class Add>
+std::size_t ReadSection(const Lines& lines, std::size_t first, Section section,
+                        const CodePage& codePage, Add add)
 {
     PascalReader reader(codePage);
-    ItemSplitter splitter;
+    ItemSplitter<Add> splitter(add);
     std::size_t at = first;
     for (; at < lines.size(); ++at) {
         const std::string_view line = TrimView(lines[at]);
@@ -234,7 +228,8 @@ SectionItems ReadSection(const Lines& lines, std::size_t first, Section section,
             break;
         reader.ReadLine(line, splitter);
     }
-    return {splitter.Finish(), at};
+    splitter.Finish();
+    return at;
 }
 
 /// The unit path of a contains item, made to end in ".pas": the text between its
@@ -270,21 +265,17 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
         if (line.size() >= 7 && IsKeyword(line.substr(0, 7), "PACKAGE", codePage)) {
             package.packageName = PackageLineName(line.substr(7), codePage);
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
-            SectionItems section = ReadSection(lines, at + 1, Section::Requires, codePage);
-            for (AnsiString& item : section.items)
-                package.requiresList.push_back(std::move(item));
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.
-            at = section.endLine;
+            at = ReadSection(lines, at + 1, Section::Requires, codePage,
+                             [&](std::string_view item) { package.requiresList.emplace_back(item); });
             continue;
         } else if (IsKeyword(line, "CONTAINS", codePage)) {
-            const SectionItems section = ReadSection(lines, at + 1, Section::Contains, codePage);
-            for (const AnsiString& item : section.items) {
+            at = ReadSection(lines, at + 1, Section::Contains, codePage, [&](std::string_view item) {
                 AnsiString path = UnitPath(item, codePage.isLeadByte);
                 if (!path.empty())
                     package.containsList.push_back(std::move(path));
-            }
-            at = section.endLine;
+            });
             continue;
         }
         ++at;

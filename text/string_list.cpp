@@ -2,13 +2,18 @@
 
 namespace {
 
-/// True when the text is already every line followed by CR LF, with no NUL.
+/// True when the text is already every line followed by CR LF, with no NUL: every LF
+/// follows a CR, every CR comes before an LF, and the text ends with one.
 bool IsJoined(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '\0' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')) ||
-            (c == '\n' && (at == 0 || text[at - 1] != '\r')))
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
+        if (lf == 0 || text[lf - 1] != '\r')
+            return false;
+    }
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+        if (cr + 1 == text.size() || text[cr + 1] != '\n')
             return false;
     }
     return text.empty() || text.back() == '\n';
@@ -22,12 +27,11 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         lines.push_back(text.substr(start, end - start));
+        // A CR directly followed by an LF is one break.
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
