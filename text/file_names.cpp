@@ -65,13 +65,29 @@ std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte)
     return delimiter == kNone ? std::string_view() : path.substr(0, delimiter + 1);
 }
 
-AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt)
+AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
+                             LeadByteTest isLeadByte)
 {
-    AnsiString name(target);
-    name += '.';
-    name += std::to_string(process);
-    name += '-';
-    name += std::to_string(attempt);
-    name += ".tmp";
-    return name;
+    // The name's length in characters, as the limits of Windows count it: a double-byte
+    // character is one.
+    const std::string_view folder = ExtractFilePath(target, isLeadByte);
+    std::size_t length = 0;
+    for (std::size_t i = folder.size(); i < target.size() && length < 12; ++i, ++length) {
+        if (isLeadByte(static_cast<unsigned char>(target[i])))
+            ++i;
+    }
+    // splitmix64, so that seeds that differ in a few bits give unrelated names.
+    unsigned long long mixed = seed + 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    static const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    AnsiString path(folder);
+    if (length > 0)
+        path += '~';
+    for (std::size_t i = 1; i < length; ++i) {
+        path += kCharacters[mixed % 36];
+        mixed /= 36;
+    }
+    return path;
 }
