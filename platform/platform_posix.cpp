@@ -5,6 +5,7 @@
 #include "text/text_reader.h"
 #include "text/time_separator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -275,9 +276,12 @@ void WriteFile(const std::string& path, std::string_view bytes)
         throw cannotCreate();
     if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)
         throw cannotCreate();
+    // A megabyte at a time: a stop signal waits for the write under way, and a write to a
+    // file is not cut short by one.
     bool complete = true;
     for (std::size_t done = 0; complete && done < bytes.size();) {
-        const ssize_t wrote = write(file.Get(), bytes.data() + done, bytes.size() - done);
+        const std::size_t part = std::min<std::size_t>(bytes.size() - done, 1u << 20);
+        const ssize_t wrote = write(file.Get(), bytes.data() + done, part);
         complete = wrote > 0;
         done += complete ? static_cast<std::size_t>(wrote) : 0;
     }

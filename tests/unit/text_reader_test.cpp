@@ -27,9 +27,10 @@ const Case kCases[] = {
     {"big-endian, mark dropped", std::string("\xFE\xFF\0p\0\xE4\x20\xAC", 8),
      "p\xC3\xA4\xE2\x82\xAC", true},
     {"only the mark", "\xFF\xFE", "", true},
-    {"surrogate pair, little-endian", std::string("\xFF\xFE\x3D\xD8\0\xDE", 6),
-     "\xF0\x9F\x98\x80", true},
-    {"surrogate pair, big-endian", std::string("\xFE\xFF\xD8\x3D\xDE\0", 6), "\xF0\x9F\x98\x80", true},
+    {"surrogate pair, little-endian", std::string("\xFF\xFE\x3D\xD8\0\xDE", 6), "\xF0\x9F\x98\x80",
+     true},
+    {"surrogate pair, big-endian", std::string("\xFE\xFF\xD8\x3D\xDE\0", 6), "\xF0\x9F\x98\x80",
+     true},
     {"high surrogate without its low one", std::string("\xFF\xFE\x3D\xD8\x61\0", 6),
      kReplacement + "a", true},
     {"low surrogate alone", std::string("\xFF\xFE\0\xDE\x61\0", 6), kReplacement + "a", true},
@@ -43,8 +44,7 @@ const Case kCases[] = {
 
 /// Reads the file as the platforms do, until its end or until Add says the text has
 /// ended: a first piece of the given size (which may be empty), then pieces of the other.
-std::string ReadInPieces(const std::string& file, std::size_t first, std::size_t then,
-                         bool& utf16)
+std::string ReadInPieces(const std::string& file, std::size_t first, std::size_t then, bool& utf16)
 {
     TextReader reader;
     std::size_t at = 0;

@@ -114,8 +114,8 @@ TEST_F(Win32CodePageFiles, Utf16TextIsReadInTheCodePage)
             ReadUtf16(c.text, path);
             ADD_FAILURE() << "read";
         } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot convert file " + path + " to code page " + std::to_string(c.codePage));
+            EXPECT_EQ(std::string(e.what()), "Cannot convert file " + path + " to code page " +
+                                                 std::to_string(c.codePage));
         }
     }
     if (tried == 0)
