@@ -66,7 +66,7 @@ std::string TextReader::Finish()
         AddBytes(start_); // too short for a mark
     if (!ended_ && highSurrogate_ != 0)
         AppendUtf8(text_, kReplacement);
-    if (!ended_ && oddByte_ >= 0)
+    if (!ended_ && halfUnit_)
         AppendUtf8(text_, kReplacement);
     ended_ = true;
     return std::move(text_);
@@ -83,14 +83,14 @@ bool TextReader::AddBytes(std::string_view bytes)
 bool TextReader::AddUtf16(std::string_view bytes)
 {
     for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (oddByte_ < 0) {
-            oddByte_ = value;
+        const unsigned value = static_cast<unsigned char>(byte);
+        halfUnit_ = !halfUnit_;
+        if (halfUnit_) {
+            firstByte_ = value;
             continue;
         }
-        const auto first = static_cast<unsigned>(oddByte_);
-        oddByte_ = -1;
-        if (AddUnit(form_ == Form::Utf16Little ? first | value << 8 : first << 8 | value)) {
+        if (AddUnit(form_ == Form::Utf16Little ? firstByte_ | value << 8
+                                               : firstByte_ << 8 | value)) {
             ended_ = true;
             return true;
         }

@@ -35,6 +35,7 @@ private:
     bool ended_ = false;
     std::string start_; // the first bytes, until there are two to tell the form by
     std::string text_;
-    int oddByte_ = -1; // UTF-16: the first byte of a code unit whose second is still to come
+    bool halfUnit_ = false; // UTF-16: a code unit's first byte has come, its second not
+    unsigned firstByte_ = 0; // that first byte
     unsigned highSurrogate_ = 0; // UTF-16: a high surrogate waiting for its low one
 };
