@@ -177,11 +177,12 @@ public:
         }
         return false;
     }
-    /// Writes all of bytes; false when that fails.
+    /// Writes all of bytes, a megabyte at a time; false when that fails. Under Wine, Ctrl-C
+    /// reaches the program only once the write under way is done.
     bool Write(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
             DWORD wrote = 0;
             if (!::WriteFile(handle_, bytes.data(), part, &wrote, nullptr) || wrote == 0)
                 return false;
