@@ -143,10 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          ? "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n"
                                          : input.substr(at + mark.size());
 
-    // The formatter sees the template after the line list has read it: the text up to
-    // its first NUL, every line ending in CR LF.
+    // The formatter sees the template after the line list has read it: the file's text up
+    // to its first NUL, every line ending in CR LF.
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(model::Normalise(templateText), 6, pieces);
+    const bool accepted =
+        model::ParseTemplate(model::Normalise(model::FileText(templateText)), 6, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)

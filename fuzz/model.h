@@ -47,6 +47,64 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
+/// The text of a file as the tool reads it: the bytes, unless they begin with a UTF-16
+/// byte-order mark (FF FE little-endian, FE FF big-endian); then the characters after it
+/// up to the first NUL character, in UTF-8, with U+FFFD for a surrogate without its
+/// partner and for a last odd byte.
+inline std::string FileText(const std::string& bytes)
+{
+    const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0)
+        return bytes;
+    std::vector<unsigned> units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(little ? a + 256 * b : 256 * a + b);
+    }
+    const bool odd = bytes.size() % 2 != 0;
+    std::vector<unsigned> codes;
+    bool ended = false;
+    for (std::size_t i = 0; i < units.size() && !ended; ++i) {
+        const unsigned u = units[i];
+        const bool high = u >= 0xD800 && u < 0xDC00;
+        const bool low = u >= 0xDC00 && u < 0xE000;
+        const bool paired = high && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                            units[i + 1] < 0xE000;
+        if (paired) {
+            codes.push_back(0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (high || low) {
+            codes.push_back(0xFFFD);
+        } else if (u == 0) {
+            ended = true;
+        } else {
+            codes.push_back(u);
+        }
+    }
+    if (!ended && odd)
+        codes.push_back(0xFFFD);
+    std::string text;
+    for (const unsigned c : codes) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 + c / 64);
+            text += static_cast<char>(0x80 + c % 64);
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 + c / 4096);
+            text += static_cast<char>(0x80 + c / 64 % 64);
+            text += static_cast<char>(0x80 + c % 64);
+        } else {
+            text += static_cast<char>(0xF0 + c / 262144);
+            text += static_cast<char>(0x80 + c / 4096 % 64);
+            text += static_cast<char>(0x80 + c / 64 % 64);
+            text += static_cast<char>(0x80 + c % 64);
+        }
+    }
+    return text;
+}
+
 /// What saving a text through a line list writes.
 inline std::string Normalise(const std::string& text)
 {

@@ -13,7 +13,11 @@ namespace platform {
 
 /// Sets up the process once, as the program starts. On POSIX, SIGPIPE and SIGXFSZ are
 /// ignored, so that a write to a pipe nobody reads or past the file-size limit fails as
-/// a write instead of ending the process. On Windows, no dialog asks for a missing disk.
+/// a write instead of ending the process; SIGHUP, SIGINT, SIGQUIT and SIGTERM, unless the
+/// process started with them ignored, remove the temporary file WriteFile is writing and
+/// then end the process with their default action. On Windows, no dialog asks for a
+/// missing disk, and Ctrl-C, Ctrl-Break, a closed console, a logoff or a shutdown remove
+/// that file and end the process with STATUS_CONTROL_C_EXIT.
 void PrepareProcess();
 
 /// The folder of the running executable, ending in its delimiter, in a form that
@@ -48,18 +52,22 @@ inline CodePage SystemCodePage()
 std::vector<std::string> Arguments(int argc, char** argv);
 
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
-/// ends at its first NUL byte. Others may read the file meanwhile but not write it.
+/// ends at its first NUL byte. A file that begins with a UTF-16 byte-order mark is read as
+/// UTF-16 (see TextReader) and given in UTF-8, or on Windows in the ANSI code page, where
+/// a character with no form throws Exception "Cannot convert file <path> to code page
+/// <n>". Others may read the file meanwhile but not write it.
 /// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
 /// read fails part-way.
 std::string ReadFile(const std::string& path);
 
 /// Makes path a file holding bytes. They are written to a new temporary file in the same
-/// folder, which replaces path only once it is complete and closed; on any failure the
-/// temporary file is removed and whatever was at path stays as it was. A link at path
-/// is replaced, and the file it leads to is never written. A folder, a FIFO, a device or
-/// a read-only file at path is left alone, and so is (on Windows) a file another program
-/// holds open. Throws EFCreateError "Cannot create file <path>", or EWriteError "Stream
-/// write error" when not all of it could be written.
+/// folder (TemporaryFileName), which replaces path only once it is complete and closed;
+/// on any failure, and on the stop signals of PrepareProcess, the temporary file is
+/// removed and whatever was at path stays as it was. A link at path is replaced, and the
+/// file it leads to is never written. A folder, a FIFO, a device or a read-only file at
+/// path is left alone, and so is (on Windows) a file another program holds open for
+/// longer than about a second. Throws EFCreateError "Cannot create file <path>", or
+/// EWriteError "Stream write error" when not all of it could be written.
 void WriteFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

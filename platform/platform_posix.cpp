@@ -2,8 +2,11 @@
 
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/text_reader.h"
 #include "text/time_separator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -36,8 +39,49 @@ private:
     int fd_;
 };
 
+/// The signals that ask the tool to stop: from the terminal (Ctrl-C, Ctrl-Backslash, a
+/// hang-up) and from other programs (kill, timeout, a shutdown).
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+/// The temporary file being written, for the signal handler to remove; nullptr when
+/// there is none. It only changes while the stop signals are held back, so the handler
+/// never sees a name whose file is yet to be created or already renamed.
+std::atomic<const char*> g_pendingFile{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read in a signal handler");
+
+extern "C" void RemovePendingFileAndStop(int signal)
+{
+    // Only what is safe in a signal handler: unlink, signal and raise. The signal is held
+    // back while its handler runs, so the raised one is delivered as the handler returns,
+    // with its default action.
+    if (const char* path = g_pendingFile.load())
+        unlink(path);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+/// Holds the stop signals back while it exists; one that comes meanwhile is delivered
+/// at its end.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kStopSignals)
+            sigaddset(&held, signal);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 /// A new file beside a target, which takes the target's place on Commit and is
-/// removed if it never does.
+/// removed if it never does, also when a stop signal ends the run.
 class PendingFile {
 public:
     explicit PendingFile(const std::string& target) : target_(target) {}
@@ -45,8 +89,11 @@ public:
     {
         if (fd_ >= 0)
             close(fd_);
-        if (!name_.empty())
+        if (!name_.empty()) {
+            const StopSignalsHeld held;
             unlink(name_.c_str());
+            g_pendingFile = nullptr;
+        }
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -54,12 +101,19 @@ public:
     /// Creates the file under a name nobody uses yet; false when it cannot.
     bool Open()
     {
+        const auto process = static_cast<unsigned long long>(getpid());
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const std::string name =
-                TemporaryFileName(target_, static_cast<unsigned long>(getpid()), attempt);
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const unsigned long long seed = process << 40 ^
+                                            static_cast<unsigned long long>(now.tv_nsec) ^
+                                            static_cast<unsigned long long>(now.tv_sec) << 30;
+            std::string name = TemporaryFileName(target_, seed, IsLeadByte);
+            const StopSignalsHeld held;
             fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
-                name_ = name;
+                name_ = std::move(name);
+                g_pendingFile = name_.c_str();
                 return true;
             }
             if (errno != EEXIST)
@@ -78,8 +132,10 @@ public:
     /// Renames the closed file over the target.
     bool Commit()
     {
+        const StopSignalsHeld held;
         if (rename(name_.c_str(), target_.c_str()) != 0)
             return false;
+        g_pendingFile = nullptr;
         name_.clear();
         return true;
     }
@@ -117,6 +173,19 @@ void PrepareProcess()
 {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+    // A stop signal removes the temporary file being written, then ends the run as it
+    // would have. One that the run was started with ignored (nohup, a background job)
+    // stays ignored.
+    struct sigaction stop {};
+    stop.sa_handler = RemovePendingFileAndStop;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal : kStopSignals)
+        sigaddset(&stop.sa_mask, signal);
+    for (const int signal : kStopSignals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &stop, nullptr);
+    }
 }
 
 std::string ProgramDirectory()
@@ -179,16 +248,15 @@ std::string ReadFile(const std::string& path)
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw EFOpenError(path);
     // The text grows with what is read, never from the file's nominal size, and the
-    // reading stops at the NUL that ends it.
-    std::string text;
+    // reading stops at the NUL that ends it. UTF-16 text becomes UTF-8, the tool's own.
+    TextReader text;
     char chunk[65536];
     for (;;) {
         const ssize_t got = read(file.Get(), chunk, sizeof chunk);
         if (got < 0)
             throw EReadError();
-        if (AppendUntilNul(text, std::string_view(chunk, static_cast<std::size_t>(got))) ||
-            got == 0)
-            return text;
+        if (text.Add(std::string_view(chunk, static_cast<std::size_t>(got))) || got == 0)
+            return text.Finish();
     }
 }
 
@@ -208,9 +276,12 @@ void WriteFile(const std::string& path, std::string_view bytes)
         throw EFCreateError(path);
     if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)
         throw EFCreateError(path);
+    // A megabyte at a time: a stop signal waits for the write under way, and a write to a
+    // file is not cut short by one.
     bool complete = true;
     for (std::size_t done = 0; complete && done < bytes.size();) {
-        const ssize_t wrote = write(file.Get(), bytes.data() + done, bytes.size() - done);
+        const std::size_t part = std::min<std::size_t>(bytes.size() - done, 1u << 20);
+        const ssize_t wrote = write(file.Get(), bytes.data() + done, part);
         complete = wrote > 0;
         done += complete ? static_cast<std::size_t>(wrote) : 0;
     }

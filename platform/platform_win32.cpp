@@ -4,12 +4,15 @@
 #include "text/device_names.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/text_reader.h"
 #include "text/time_separator.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <io.h>
 #include <memory>
+#include <new>
 #include <share.h>
 
 #define WIN32_LEAN_AND_MEAN
@@ -62,6 +65,21 @@ bool ToAnsi(const std::wstring& wide, std::string& ansi)
     return lost == FALSE;
 }
 
+/// The wide form of UTF-8 text.
+std::wstring FromUtf8(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    // The counts of the conversion functions are ints.
+    if (text.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::bad_alloc();
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
 /// The short (8.3) form of an existing path, or "" when it has none.
 std::wstring ShortPath(const std::wstring& path)
 {
@@ -79,8 +97,45 @@ std::wstring ShortPath(const std::wstring& path)
     }
 }
 
+// The temporary file being written, for the console control handler to remove; nullptr
+// when there is none. The handler runs in a thread of its own, so the name is only read
+// or changed under the lock.
+SRWLOCK g_pendingLock = SRWLOCK_INIT;
+const char* g_pendingFile = nullptr;
+
+/// Removes the temporary file being written and ends the process, for Ctrl-C, Ctrl-Break,
+/// a closed console, a logoff or a shutdown.
+BOOL WINAPI RemovePendingFileAndStop(DWORD)
+{
+    // The lock is never given back: no other file is created, and none renamed, before the
+    // process ends. The file being written was opened with delete sharing, so it goes as
+    // soon as the write's handle closes with the process.
+    AcquireSRWLockExclusive(&g_pendingLock);
+    if (g_pendingFile)
+        DeleteFileA(g_pendingFile);
+    // Ends the process with the status of Windows' own handler; Wine's own would give 0.
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+/// Holds g_pendingLock while it exists.
+class PendingLockHeld {
+public:
+    PendingLockHeld() { AcquireSRWLockExclusive(&g_pendingLock); }
+    ~PendingLockHeld() { ReleaseSRWLockExclusive(&g_pendingLock); }
+    PendingLockHeld(const PendingLockHeld&) = delete;
+    PendingLockHeld& operator=(const PendingLockHeld&) = delete;
+};
+
+/// True for a failure of a rename that may pass once another program lets go of the
+/// target: an indexer, a virus scanner, an editor, or another run replacing the same file.
+bool TargetBusy(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
 /// A new file beside a target, which takes the target's place on Commit and is
-/// removed if it never does.
+/// removed if it never does, also when the console ends the run.
 class PendingFile {
 public:
     explicit PendingFile(const std::string& target) : target_(target) {}
@@ -88,22 +143,32 @@ public:
     {
         if (handle_ != INVALID_HANDLE_VALUE)
             CloseHandle(handle_);
-        if (!name_.empty())
+        if (!name_.empty()) {
+            const PendingLockHeld held;
             DeleteFileA(name_.c_str());
+            g_pendingFile = nullptr;
+        }
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    /// Creates the file, unshared, under a name nobody uses yet; false when it cannot or
-    /// when what was created is no disk file.
+    /// Creates the file, shared only for deleting, under a name nobody uses yet; false
+    /// when it cannot or when what was created is no disk file.
     bool Open()
     {
+        const auto process = static_cast<unsigned long long>(GetCurrentProcessId());
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = TemporaryFileName(target_, GetCurrentProcessId(), attempt);
-            handle_ = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+            LARGE_INTEGER now{};
+            QueryPerformanceCounter(&now);
+            const unsigned long long seed =
+                process << 40 ^ static_cast<unsigned long long>(now.QuadPart);
+            std::string name = TemporaryFileName(target_, seed, IsLeadByte);
+            const PendingLockHeld held;
+            handle_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle_ != INVALID_HANDLE_VALUE) {
-                name_ = name;
+                name_ = std::move(name);
+                g_pendingFile = name_.c_str();
                 return GetFileType(handle_) == FILE_TYPE_DISK;
             }
             const DWORD error = GetLastError();
@@ -112,11 +177,12 @@ public:
         }
         return false;
     }
-    /// Writes all of bytes; false when that fails.
+    /// Writes all of bytes, a megabyte at a time; false when that fails. Under Wine, Ctrl-C
+    /// reaches the program only once the write under way is done.
     bool Write(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
             DWORD wrote = 0;
             if (!::WriteFile(handle_, bytes.data(), part, &wrote, nullptr) || wrote == 0)
                 return false;
@@ -131,14 +197,25 @@ public:
         handle_ = INVALID_HANDLE_VALUE;
         return CloseHandle(handle) != FALSE;
     }
-    /// Moves the closed file over the target. This fails, and the target stays, when the
-    /// target is read-only or another program holds it open without allowing that.
+    /// Moves the closed file over the target. While another program has the target open
+    /// without allowing that, the move is tried again for about a second; then it fails
+    /// and the target stays. It fails at once when the target is read-only.
     bool Commit()
     {
-        if (!MoveFileExA(name_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
-            return false;
-        name_.clear();
-        return true;
+        const ULONGLONG deadline = GetTickCount64() + 1000;
+        for (;;) {
+            {
+                const PendingLockHeld held;
+                if (MoveFileExA(name_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                    g_pendingFile = nullptr;
+                    name_.clear();
+                    return true;
+                }
+            }
+            if (!TargetBusy(GetLastError()) || GetTickCount64() >= deadline)
+                return false;
+            Sleep(10);
+        }
     }
 
 private:
@@ -176,6 +253,8 @@ void PrepareProcess()
 {
     // A drive without its disk fails at once instead of asking the user.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Ctrl-C and the like remove the temporary file being written, then end the run.
+    SetConsoleCtrlHandler(RemovePendingFileAndStop, TRUE);
 }
 
 std::string ProgramDirectory()
@@ -256,16 +335,23 @@ std::string ReadFile(const std::string& path)
         throw EFOpenError(path);
     // The text grows with what is read, never from the file's nominal size, and the
     // reading stops at the NUL that ends it.
-    std::string text;
+    TextReader reader;
     char chunk[65536];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        if (AppendUntilNul(text, std::string_view(chunk, got)) || got < sizeof chunk)
+        if (reader.Add(std::string_view(chunk, got)) || got < sizeof chunk)
             break;
     }
     if (std::ferror(file.get()))
         throw EReadError();
-    return text;
+    std::string text = reader.Finish();
+    if (!reader.IsUtf16())
+        return text;
+    // UTF-16 text comes as UTF-8, and the tool's own text is in the ANSI code page.
+    std::string ansi;
+    if (!ToAnsi(FromUtf8(text), ansi))
+        throw EConvertError(path, GetACP());
+    return ansi;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)

@@ -22,13 +22,6 @@ bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping
     return true;
 }
 
-bool AppendUntilNul(AnsiString& text, std::string_view part)
-{
-    const std::size_t nul = part.find('\0');
-    text.append(part.substr(0, nul));
-    return nul != std::string_view::npos;
-}
-
 AnsiString Printable(std::string_view s)
 {
     static const char kHex[] = "0123456789ABCDEF";

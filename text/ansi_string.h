@@ -43,11 +43,6 @@ std::string_view TrimView(std::string_view s);
 ///   ("Contains", "CONTAINS") => true,  (".dcr", ".DCR") => true
 bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping upper);
 
-/// Appends part to text up to its first NUL; true when part held one, as a text ends at
-/// its first NUL. For text read a piece at a time.
-///   ("ab", "c\0d") => "abc", true
-bool AppendUntilNul(AnsiString& text, std::string_view part);
-
 /// The text with every control byte (codes 0 to 31 and 127) written as \xNN, so that it
 /// can stand in a one-line message.
 ///   "a\nb" => "a\x0Ab"

@@ -33,6 +33,15 @@ public:
     EReadError() : Exception("Stream read error") {}
 };
 
+/// A text read as UTF-16 holds a character that the code page has no form for.
+class EConvertError : public Exception {
+public:
+    EConvertError(const std::string& path, unsigned codePage)
+        : Exception("Cannot convert file " + path + " to code page " + std::to_string(codePage))
+    {
+    }
+};
+
 /// The running program's own path, where the template lies, could not be found.
 class EProgramPathError : public Exception {
 public:

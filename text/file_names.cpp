@@ -64,13 +64,28 @@ std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte)
     return path.substr(start, marks.extensionDot - start);
 }
 
-AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt)
+AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
+                             LeadByteTest isLeadByte)
 {
-    AnsiString name(target);
-    name += '.';
-    name += std::to_string(process);
-    name += '-';
-    name += std::to_string(attempt);
-    name += ".tmp";
-    return name;
+    // The name's length in characters, as the limits of Windows count it: a double-byte
+    // character is one.
+    const std::string_view name = ExtractFileName(target, isLeadByte);
+    const std::string_view folder = target.substr(0, target.size() - name.size());
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < name.size() && length < 12; i += CharSize(name, i, isLeadByte))
+        ++length;
+    // splitmix64, so that seeds that differ in a few bits give unrelated names.
+    unsigned long long mixed = seed + 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    static const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    AnsiString path(folder);
+    if (length > 0)
+        path += '~';
+    for (std::size_t i = 1; i < length; ++i) {
+        path += kCharacters[mixed % 36];
+        mixed /= 36;
+    }
+    return path;
 }

@@ -36,8 +36,12 @@ std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte)
 ///   "src\A.pas" => "A",  "my.pkg.dpk" => "my.pkg",  "dir.v2\pkg" => "pkg",  "dir\" => ""
 std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);
 
-/// The name of the temporary file that a new version of target is written to before it
-/// takes target's place: in the same folder, so that it can be renamed over target.
-/// process and attempt keep two runs, and two tries of one run, apart.
-///   ("dir\X.bpk", 42, 0) => "dir\X.bpk.42-0.tmp"
-AnsiString TemporaryFileName(std::string_view target, unsigned long process, unsigned attempt);
+/// The path of a temporary file for a new version of target, in target's folder so that
+/// it can be renamed over target: '~' followed by letters and digits drawn from seed, as
+/// many characters in all as target's own name has, but no more than 12. It is never
+/// longer than target's name, so it fits wherever target fits, and having no '.' it is
+/// never the name of a file the tool writes. Different seeds give different names, as
+/// far as the length allows.
+///   ("dir\X.bpk", s) => "dir\~k3x9",  ("LongPackageName.bpk", s) => "~0fz8q1mm2ax"
+AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
+                             LeadByteTest isLeadByte);

@@ -229,19 +229,6 @@ TEST(ProjectFile, RejectedTemplateWritesNothing)
     }
 }
 
-/// The package main source with its two dates replaced by their formats, as the expected
-/// files hold it: the build date in line 2 by "Mmm dd yyyy" and the generation stamp in
-/// line 3 by "dd-mm-yyyy  hh:nn:ss", whatever time separator the user's locale gives.
-/// Text whose dates are not in these formats is returned unchanged, so that it differs.
-std::string MaskDates(const std::string& text)
-{
-    static const std::regex dates(
-        R"(^([^\n]*\n[^\n]*, )[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}(, [^\n]*\n// Generated: ))"
-        R"([0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([[:punct:]])[0-5][0-9]\3[0-6][0-9]\r\n)");
-    return std::regex_replace(text, dates, "$1Mmm dd yyyy$2dd-mm-yyyy  hh:nn:ss\r\n",
-                              std::regex_constants::format_first_only);
-}
-
 /// A file of the example's expected output.
 std::string Expected(const std::string& name)
 {

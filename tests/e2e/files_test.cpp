@@ -1,19 +1,26 @@
 // What a run promises about the files around it: an output is replaced whole or not at
-// all, a link in its place is replaced and never followed, nothing is left behind, and
-// every failure is one "Error: " line with status 1. Also the surroundings that once
-// broke those promises: signals, device names, locales, the program's own folder and
-// sparse sources.
+// all, a link in its place is replaced and never followed, nothing is left behind, also
+// when the run is asked to stop, and every failure is one "Error: " line with status 1.
+// Also the surroundings that once broke those promises: signals, device names, locales,
+// the program's own folder, names at the system's limits, runs side by side, and sparse
+// and UTF-16 sources.
 
 #include "runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <poll.h>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -156,6 +163,160 @@ TEST(Outputs, StandardOutputNobodyReadsCannotEndTheRun)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
     EXPECT_NE(scene.Box().Read("X.cpp").find("\r\n}\r\n//----"), std::string::npos);
+}
+
+TEST(Outputs, NamesAndPathsAtTheSystemsLimitsAreWritten)
+{
+    // An output is written to a temporary file beside it first, whose name is never longer
+    // than the output's: an output that fits the system's limits is written. Natively a
+    // name of the file system's longest; on Windows paths of MAX_PATH less its NUL, 259
+    // characters as the program names them, with a long name or a short one in a long
+    // folder. (The unit tests take the native path limit.)
+    for (const bool shortName : {false, true}) {
+        if (shortName && !g_options.windows)
+            continue;
+        SCOPED_TRACE(shortName ? "short name in a long folder" : "long name");
+        Scene scene;
+        std::string folder; // relative to the work folder, ending in '/' unless empty
+        std::string stem;
+        if (g_options.windows) {
+            const std::size_t room = 259 - (ReportedPath(scene.Box().Work()).size() + 1) - 4;
+            folder = shortName ? std::string(room - 2, 'd') + "/" : "";
+            stem = shortName ? "X" : std::string(room, 'N');
+        } else {
+            const long nameMax = pathconf(scene.Box().Work().c_str(), _PC_NAME_MAX);
+            ASSERT_GT(nameMax, 4);
+            stem = std::string(static_cast<std::size_t>(nameMax) - 4, 'N');
+        }
+        scene.Box().Write(folder + stem + ".dpk", kSource);
+        const std::string argument =
+            g_options.windows ? ReportedPath(scene.Work(folder + stem)) : folder + stem;
+        EXPECT_EQ(scene.Run(argument),
+                  "Wait...\nFiles " + argument + ".bpk && " + argument + ".cpp created.\n");
+        const std::string head = "A=" + stem + ".bpl\r\nB=X.obj\r\n";
+        EXPECT_EQ(scene.Box().Read(folder + stem + ".bpk").compare(0, head.size(), head), 0);
+        EXPECT_TRUE(scene.Box().Exists(folder + stem + ".cpp"));
+    }
+}
+
+/// Tells the names of the files created in a folder, from the moment it exists.
+class NewFiles {
+public:
+    explicit NewFiles(const std::string& folder) : fd_(inotify_init1(IN_CLOEXEC))
+    {
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_CREATE) < 0)
+            throw std::runtime_error("inotify failed");
+    }
+    ~NewFiles() { close(fd_); }
+    NewFiles(const NewFiles&) = delete;
+    NewFiles& operator=(const NewFiles&) = delete;
+
+    /// The name of the next temporary file of the tool created, or "" when none is within
+    /// the time.
+    std::string NextTemporary(int milliseconds)
+    {
+        pollfd ready{fd_, POLLIN, 0};
+        while (poll(&ready, 1, milliseconds) == 1) {
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = read(fd_, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                const std::string name = event->len ? event->name : "";
+                if (IsTemporaryName(name))
+                    return name;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return "";
+    }
+
+private:
+    int fd_;
+};
+
+TEST(Outputs, StopSignalWhileWritingLeavesNoTemporaryFile)
+{
+    // A template of 100 MB gives a project file that takes a while to write. The run is
+    // held (SIGSTOP) as soon as its temporary file appears, sent the signal and let go.
+    std::string bigTemplate = kMinimalTemplate;
+    const std::string line = std::string(78, 'x') + "\n";
+    while (bigTemplate.size() < (100u << 20))
+        bigTemplate += line;
+    struct Case {
+        int signal;
+        int status;
+    };
+    std::vector<Case> cases;
+    if (g_options.windows) {
+        // Wine turns SIGINT into Ctrl-C. Windows ends the run with STATUS_CONTROL_C_EXIT,
+        // whose low byte is wine64's status. SIGTERM and SIGHUP end Wine itself without a
+        // word to the program, as TerminateProcess does on Windows: they are not tried.
+        cases = {{SIGINT, 0xC000013A & 0xFF}};
+    } else {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            cases.push_back({signal, 128 + signal});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        Scene scene(kSource, bigTemplate);
+        scene.Box().Write("X.bpk", "earlier project\r\n");
+        scene.Box().Write("X.cpp", "earlier source\r\n");
+        // A run that gets past its write before it is held is not the case; it is ended
+        // and tried again.
+        bool caught = false;
+        for (int attempt = 0; attempt < 3 && !caught; ++attempt) {
+            NewFiles created(scene.Box().Work());
+            const StartedRun run = scene.Box().Start({"X"}, {}, RunOptions{0, 120, 0});
+            const std::string temporary = created.NextTemporary(120 * 1000);
+            kill(run.process, SIGSTOP);
+            caught = !temporary.empty() && scene.Box().Exists(temporary) &&
+                     scene.Box().Read("X.bpk") == "earlier project\r\n";
+            kill(run.process, caught ? c.signal : SIGKILL);
+            kill(run.process, SIGCONT);
+            const RunResult result = scene.Box().Finish(run);
+            if (caught) {
+                EXPECT_EQ(result.status, c.status);
+            } else {
+                for (const std::string& path : scene.LeftBehind())
+                    fs::remove(path);
+                scene.Box().Write("X.bpk", "earlier project\r\n");
+                scene.Box().Write("X.cpp", "earlier source\r\n");
+            }
+        }
+        ASSERT_TRUE(caught) << "no run was held while it wrote";
+        EXPECT_EQ(scene.LeftBehind(), std::vector<std::string>{});
+        EXPECT_EQ(scene.Box().Read("X.bpk"), "earlier project\r\n");
+        EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
+        EXPECT_EQ(scene.Box().Read("X.dpk"), kSource);
+        EXPECT_TRUE(ReadFileBytes(scene.Box().Bin() + "/defpackage.bpt") == bigTemplate);
+    }
+}
+
+TEST(Outputs, RunsSideBySideOnOnePackageAllSucceed)
+{
+    if (g_options.examples.empty())
+        GTEST_SKIP() << "no --examples folder given";
+    // Twenty runs replace the same two files at once. On Windows a rename fails while
+    // another run is replacing the same file, and is tried again.
+    const std::string example = g_options.examples + "/ClockKit/";
+    Sandbox box;
+    box.Write("ClockKit.dpk", ReadFileBytes(example + "ClockKit.dpk"));
+    std::vector<StartedRun> runs;
+    for (int i = 0; i < 20; ++i)
+        runs.push_back(box.Start({"ClockKit"}, {}, RunOptions{0, 300, 0}));
+    for (const StartedRun& run : runs) {
+        const RunResult result = box.Finish(run);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(AfterBanner(result), "Wait...\nFiles ClockKit.bpk && ClockKit.cpp created.\n");
+    }
+    EXPECT_EQ(box.Read("ClockKit.bpk"), ReadFileBytes(example + "expected/ClockKit.bpk"));
+    EXPECT_EQ(MaskDates(box.Read("ClockKit.cpp")),
+              ReadFileBytes(example + "expected/ClockKit.cpp"));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(box.Work()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ClockKit.bpk", "ClockKit.cpp", "ClockKit.dpk"}));
 }
 
 TEST(Failures, ControlCharactersInPathsAreShownAsEscapes)
@@ -306,6 +467,95 @@ TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
     EXPECT_EQ(std::fread(start.data(), 1, start.size(), file), start.size());
     std::fclose(file);
     EXPECT_TRUE(start == text);
+}
+
+/// Text of code points in one of the forms a source may take.
+enum class Form { Utf8, Latin1, Utf16Little, Utf16Big };
+
+std::string Encode(const std::u32string& text, Form form)
+{
+    std::string bytes;
+    auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += form == Form::Utf16Little ? low : high;
+        bytes += form == Form::Utf16Little ? high : low;
+    };
+    if (form == Form::Utf16Little || form == Form::Utf16Big)
+        unit(0xFEFF);
+    for (const char32_t c : text) {
+        const auto code = static_cast<unsigned>(c);
+        if (form == Form::Latin1) {
+            bytes += static_cast<char>(code); // all the text's characters are below 256
+        } else if (form == Form::Utf8) {
+            if (code < 0x80) {
+                bytes += static_cast<char>(code);
+            } else if (code < 0x800) {
+                bytes += static_cast<char>(0xC0 | code >> 6);
+                bytes += static_cast<char>(0x80 | (code & 0x3F));
+            } else if (code < 0x10000) {
+                bytes += static_cast<char>(0xE0 | code >> 12);
+                bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+                bytes += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                bytes += static_cast<char>(0xF0 | code >> 18);
+                bytes += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+                bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+                bytes += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else if (code < 0x10000) {
+            unit(code);
+        } else {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+// Under this locale Wine's ANSI code page is 1252.
+const std::map<std::string, std::string> kWestern = {{"LC_ALL", "C.UTF-8"}};
+
+TEST(PackageSource, Utf16SourceGivesTheProjectOfItsTwin)
+{
+    // The twin is the same source in the tool's own text: UTF-8 natively, the ANSI code
+    // page on Windows, where 1252 has the same codes as Latin-1 for these characters.
+    std::u32string text = U"package Z\u00e4hler;\r\nrequires\r\n  rtl;\r\ncontains\r\n"
+                          U"  Gr\u00f6\u00dfe in 'src\\Gr\u00f6\u00dfe.pas',\r\n";
+    if (!g_options.windows)
+        text += U"  Smile\U0001F600 in 'src\\\U0001F600.pas',\r\n"; // a surrogate pair
+    text += U"  Ma\u00df;\r\nend.\r\n";
+    struct Case {
+        const char* name;
+        std::u32string text;
+        Form form;
+    } const cases[] = {
+        {"little-endian", text, Form::Utf16Little},
+        {"big-endian", text, Form::Utf16Big},
+        {"only the byte-order mark", U"", Form::Utf16Little},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene twin(Encode(c.text, g_options.windows ? Form::Latin1 : Form::Utf8));
+        EXPECT_EQ(twin.Run("X", {}, kWestern), kSuccess);
+        Scene scene(Encode(c.text, c.form));
+        EXPECT_EQ(scene.Run("X", {}, kWestern), kSuccess);
+        EXPECT_EQ(scene.Box().Read("X.bpk"), twin.Box().Read("X.bpk"));
+        if (!c.text.empty()) {
+            EXPECT_NE(scene.Box().Read("X.bpk"), MinimalProject(".obj")) << "an empty project";
+        }
+    }
+}
+
+TEST(WindowsPackageSource, Utf16CharacterOutsideTheCodePageIsAnError)
+{
+    if (!g_options.windows)
+        GTEST_SKIP() << "the Windows build";
+    Scene scene(Encode(U"package \u674e;\r\n", Form::Utf16Little));
+    EXPECT_EQ(scene.Run("X", {}, kWestern),
+              "Wait...\nError: Cannot convert file X.dpk to code page 1252\n");
+    EXPECT_FALSE(scene.Box().Exists("X.bpk"));
+    EXPECT_FALSE(scene.Box().Exists("X.cpp"));
 }
 
 } // namespace

@@ -54,6 +54,21 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
+bool IsTemporaryName(const std::string& name)
+{
+    return name.size() > 1 && name[0] == '~' &&
+           name.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz", 1) == std::string::npos;
+}
+
+std::string MaskDates(const std::string& text)
+{
+    static const std::regex dates(
+        R"(^([^\n]*\n[^\n]*, )[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}(, [^\n]*\n// Generated: ))"
+        R"([0-3][0-9]-[01][0-9]-[0-9]{4}  [0-2][0-9]([[:punct:]])[0-5][0-9]\3[0-6][0-9]\r\n)");
+    return std::regex_replace(text, dates, "$1Mmm dd yyyy$2dd-mm-yyyy  hh:nn:ss\r\n",
+                              std::regex_constants::format_first_only);
+}
+
 std::string Crlf(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -192,7 +207,14 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment,
                        const RunOptions& options) const
 {
-    const std::string outputPath = root_ + "/stdout.txt";
+    return Finish(Start(arguments, environment, options));
+}
+
+StartedRun Sandbox::Start(const std::vector<std::string>& arguments,
+                          const std::map<std::string, std::string>& environment,
+                          const RunOptions& options) const
+{
+    const std::string outputPath = root_ + "/stdout-" + std::to_string(runs_++) + ".txt";
     std::vector<std::string> command;
     if (!g_options.launcher.empty())
         command.push_back(g_options.launcher);
@@ -240,6 +262,10 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
             if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
         }
+        // A run that a test ends with SIGQUIT leaves no core file.
+        const rlimit noCore{0, 0};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0)
+            _exit(126);
         // A pending alarm survives execv, so a hang ends as a signal, not a stuck test.
         if (options.timeoutSeconds != 0)
             alarm(options.timeoutSeconds);
@@ -247,11 +273,18 @@ RunResult Sandbox::Run(const std::vector<std::string>& arguments,
     }
     if (options.unreadOutput)
         close(unread[1]);
-    const int wstatus = WaitFor(child);
+    return {child, options.unreadOutput ? std::string() : outputPath};
+}
+
+RunResult Sandbox::Finish(const StartedRun& run) const
+{
+    const int wstatus = WaitFor(run.process);
     RunResult result;
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (!options.unreadOutput)
-        result.output = ReadFileBytes(outputPath);
+    if (!run.outputPath.empty()) {
+        result.output = ReadFileBytes(run.outputPath);
+        fs::remove(run.outputPath);
+    }
     return result;
 }
 
@@ -349,8 +382,16 @@ std::string Scene::Check(const RunResult& run) const
     if (fs::is_regular_file(fs::symlink_status(templatePath))) {
         EXPECT_TRUE(ReadFileBytes(templatePath) == template_) << "the template was changed";
     }
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box_.Work())) {
-        EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
-    }
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
     return tail;
+}
+
+std::vector<std::string> Scene::LeftBehind() const
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box_.Work())) {
+        if (IsTemporaryName(entry.path().filename().string()))
+            found.push_back(entry.path().string());
+    }
+    return found;
 }

@@ -32,6 +32,12 @@ struct RunResult {
     std::string output; // everything written to standard output
 };
 
+/// A run started by Sandbox::Start, to be ended by Sandbox::Finish.
+struct StartedRun {
+    pid_t process = -1;
+    std::string outputPath; // where its standard output goes; empty when nobody reads it
+};
+
 /// A fresh temporary folder holding bin/ (the executable and a template beside it) and
 /// work/ (the working directory of each run). Removed when the test ends.
 class Sandbox {
@@ -63,12 +69,19 @@ public:
     RunResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {},
                   const RunOptions& options = {}) const;
+    /// Run in two halves, for runs that go on side by side or that the test signals:
+    /// Start returns at once, Finish waits for the run to end.
+    StartedRun Start(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment = {},
+                     const RunOptions& options = {}) const;
+    RunResult Finish(const StartedRun& run) const;
 
 private:
     std::string root_;
     std::string bin_;
     std::string work_;
     std::string exeName_;
+    mutable unsigned runs_ = 0; // each run's standard output has a file of its own
 };
 
 /// Another program that keeps a file open while the tool runs: the hold_file helper,
@@ -121,6 +134,15 @@ std::string Console(const std::string& output);
 /// returns what the run printed after them.
 std::string AfterBanner(const RunResult& run);
 
+/// True for the name of a temporary file of the tool: '~' and letters and digits.
+bool IsTemporaryName(const std::string& name);
+
+/// The package main source with its two dates replaced by their formats, as the expected
+/// files hold it: the build date in line 2 by "Mmm dd yyyy" and the generation stamp in
+/// line 3 by "dd-mm-yyyy  hh:nn:ss", whatever time separator the user's locale gives.
+/// Text whose dates are not in these formats is returned unchanged, so that it differs.
+std::string MaskDates(const std::string& text);
+
 /// Reads a whole file as bytes; throws std::runtime_error when it cannot.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
@@ -128,7 +150,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 /// A sandbox with the package source X.dpk and a template, whose Check() holds every run
 /// to what any run promises: success with status 0, or one "Error: " line with status 1,
 /// after the banner; the source and the template keep their bytes; no temporary file is
-/// left in the work folder.
+/// left in the work folder (LeftBehind).
 class Scene {
 public:
     explicit Scene(std::string source = kSource, std::string templateText = kMinimalTemplate);
@@ -148,6 +170,9 @@ public:
 
     /// Checks a finished run and returns what it printed after the banner.
     std::string Check(const RunResult& run) const;
+
+    /// The temporary files of the tool anywhere in the work folder.
+    std::vector<std::string> LeftBehind() const;
 
 private:
     Sandbox box_;

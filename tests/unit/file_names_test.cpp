@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
 {
     struct Case {
@@ -93,4 +96,40 @@ TEST(FileNames, SecondByteOfADoubleByteCharacterIsNoDelimiterOrDot)
     }
     EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", ShiftJisLeadByte), "x.dpk");
     EXPECT_EQ(ChangeFileExt("x.\x95\\", ".dpk", NoLeadBytes), "x.\x95\\.dpk");
+}
+
+TEST(FileNames, TemporaryNameFitsWhereverItsTargetFits)
+{
+    struct Case {
+        std::string target;
+        LeadByteTest isLeadByte;
+        std::string folder;
+        std::size_t length; // of the name, in bytes
+    } const cases[] = {
+        {"X.bpk", NoLeadBytes, "", 5},
+        {"dir.v2\\sub/X.cpp", NoLeadBytes, "dir.v2\\sub/", 5},
+        {"c:.bpk", NoLeadBytes, "c:", 4},
+        {"a/LongPackageName.bpk", NoLeadBytes, "a/", 12},
+        {std::string(251, 'n') + ".bpk", NoLeadBytes, "", 12},
+        // Counted in characters: two double-byte ones and ".bpk" make six. In a
+        // single-byte code page the same bytes end in a delimiter.
+        {"d\\\x95\\\x95\\.bpk", ShiftJisLeadByte, "d\\", 6},
+        {"d\\\x95\\\x95\\.bpk", NoLeadBytes, "d\\\x95\\\x95\\", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.target));
+        std::set<std::string> names;
+        for (unsigned long long seed = 0; seed < 50; ++seed) {
+            const std::string path = TemporaryFileName(c.target, seed, c.isLeadByte);
+            ASSERT_EQ(path.compare(0, c.folder.size(), c.folder), 0) << path;
+            const std::string name = path.substr(c.folder.size());
+            ASSERT_EQ(name.size(), c.length) << path;
+            EXPECT_EQ(name[0], '~');
+            EXPECT_EQ(name.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz", 1),
+                      std::string::npos)
+                << name;
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), 50u) << "seeds that give the same name";
+    }
 }

@@ -7,7 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #ifndef _WIN32
 // On POSIX the process stays in the C locale; the Windows table has tests of its own.
@@ -20,49 +25,61 @@ TEST(Platform, UpperCharMapsAsciiLettersOnly)
 }
 #endif
 
-using PlatformFiles = TempDirTest;
+namespace {
 
-TEST_F(PlatformFiles, WriteTruncatesAndReadStopsAtTheFirstNul)
+using ReadFileTest = TempDirTest;
+
+TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
 {
-    platform::WriteFile(Path("f"), "a much longer first content\r\n");
-    const std::string bytes("one\r\ntwo\0three", 13);
-    platform::WriteFile(Path("f"), bytes);
-    {
-        // Closed again at once: Windows cannot replace a file that is still open.
-        std::ifstream in(Path("f"), std::ios::binary);
-        std::stringstream written;
-        written << in.rdbuf();
-        EXPECT_EQ(written.str(), bytes);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } const cases[] = {
+        {"line breaks kept", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r"},
+        {"a NUL byte", std::string("one\r\ntwo\0three", 13), "one\r\ntwo"},
+        {"empty", "", ""},
+        // Longer than one read, with the NUL far into it.
+        {"long", std::string(200000, 'x') + '\0' + "tail", std::string(200000, 'x')},
+        // UTF-16 by its byte-order mark; these characters have the same form in UTF-8
+        // and in every ANSI code page.
+        {"UTF-16 little-endian", std::string("\xFF\xFEp\0;\0\r\0\n\0\0\0z\0", 14), "p;\r\n"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0p\0;\0\r\0\n\0\0\0z", 14), "p;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Path("f"), std::ios::binary) << c.bytes;
+        EXPECT_EQ(platform::ReadFile(Path("f")), c.text);
     }
-    EXPECT_EQ(platform::ReadFile(Path("f")), "one\r\ntwo");
-
-    platform::WriteFile(Path("f"), "");
-    EXPECT_EQ(platform::ReadFile(Path("f")), "");
-
-    // A text longer than one read, with the NUL far into it.
-    const std::string big = std::string(200000, 'x') + '\0' + "tail";
-    platform::WriteFile(Path("f"), big);
-    EXPECT_EQ(platform::ReadFile(Path("f")), std::string(200000, 'x'));
 }
 
-TEST_F(PlatformFiles, FailuresCarryTheirMessages)
+TEST_F(ReadFileTest, OnlyFilesAreRead)
 {
-    try {
-        platform::ReadFile(Path("missing.txt"));
-        FAIL() << "no exception";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("missing.txt"));
+    std::vector<std::string> paths = {Path("missing.txt"), dir_.string()};
+#ifdef _WIN32
+    // A device name is refused before anything is opened: opening it may wait forever.
+    for (const char* name : {"NUL.dpk", "con.cpp", "Aux", "COM1.bpk", "lpt9.cpp"})
+        paths.push_back(Path(name));
+    paths.push_back("COM1");
+    // A named pipe opens like a file, but it is no disk file: reading it would wait.
+    const char* pipeName = "\\\\.\\pipe\\quillan-unit-test";
+    const HANDLE server = CreateNamedPipeA(pipeName, PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    paths.push_back(pipeName);
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        try {
+            platform::ReadFile(path);
+            ADD_FAILURE() << "read";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+        }
     }
-    EXPECT_THROW(platform::ReadFile(dir_.string()), EFOpenError); // a folder
-    try {
-        platform::WriteFile(dir_.string(), "x");
-        FAIL() << "no exception";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir_.string());
-    }
-    EXPECT_THROW(platform::WriteFile(Path("no/such/folder"), "x"), EFCreateError);
-    // A device in an output's place is refused, not written through.
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_THROW(platform::WriteFile("/dev/full", "x"), EFCreateError);
-    }
+#ifdef _WIN32
+    CloseHandle(server);
+#endif
 }
+
+} // namespace

@@ -7,9 +7,15 @@
 #include "platform/platform.h"
 #include "text/ansi_string.h"
 #include "text/device_names.h"
+#include "text/exceptions.h"
 #include "text/file_names.h"
 
+#include "temp_dir_test.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -63,6 +69,57 @@ TEST(Win32CodePage, DoubleByteRulesOfJapanese)
     EXPECT_FALSE(IsDeviceName(kanji + "NUL.dpk", lead));
     EXPECT_EQ(SplitCommandLine("prog " + kanji + "\"a b\"", lead),
               (std::vector<std::string>{"prog", kanji + "a b"}));
+}
+
+/// UTF-16 source text as the platform reads it: from a file with a byte-order mark.
+std::string ReadUtf16(const std::wstring& text, const std::string& path)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return platform::ReadFile(path);
+}
+
+using Win32CodePageFiles = TempDirTest;
+
+TEST_F(Win32CodePageFiles, Utf16TextIsReadInTheCodePage)
+{
+    struct Case {
+        unsigned codePage;
+        const wchar_t* text;
+        const char* ansi; // nullptr when a character has no form in the code page
+    } const cases[] = {
+        {1252, L"Z\u00e4hler \u20ac", "Z\xE4hler \x80"},
+        {1252, L"\u674e", nullptr},
+        {932, L"\u674e \uff71", "\x97\x9B \xB1"},
+        {932, L"Z\u00e4hler", nullptr},
+        // Windows' best fit would make this an 'a', a name that is no name in the source.
+        {1252, L"\u0101", nullptr},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        if (GetACP() != c.codePage)
+            continue;
+        ++tried;
+        SCOPED_TRACE(c.ansi ? c.ansi : "no form");
+        const std::string path = Path("U.dpk");
+        if (c.ansi) {
+            EXPECT_EQ(ReadUtf16(c.text, path), c.ansi);
+            continue;
+        }
+        try {
+            ReadUtf16(c.text, path);
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot convert file " + path + " to code page " +
+                                                 std::to_string(c.codePage));
+        }
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "code page " << GetACP() << ", neither 1252 nor 932";
 }
 
 } // namespace

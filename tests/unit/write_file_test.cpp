@@ -9,14 +9,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -36,6 +39,25 @@ void Put(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+/// Creates a new file or folder by the narrow functions that the tool calls; false when
+/// the system refuses.
+bool Create(const fs::path& path, bool folder)
+{
+    const std::string name = path.string();
+#ifdef _WIN32
+    if (folder)
+        return CreateDirectoryA(name.c_str(), nullptr) != FALSE;
+    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+#else
+    if (folder)
+        return mkdir(name.c_str(), 0700) == 0;
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return file >= 0 && close(file) == 0;
+#endif
+}
+
 class WriteFileTest : public TempDirTest {
 protected:
     /// The names in the folder, sorted.
@@ -46,6 +68,20 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    /// The longest name, up to 300 bytes, of a file that the system's narrow functions,
+    /// the ones the tool calls, can create in folder; the file is removed again.
+    static std::string LongestName(const fs::path& folder)
+    {
+        for (std::size_t length = 300; length > 0; --length) {
+            const std::string name(length, 'n');
+            if (Create(folder / name, false)) {
+                fs::remove(folder / name);
+                return name;
+            }
+        }
+        return "";
     }
 
     /// Expects WriteFile to refuse path with "Cannot create file <path>".
@@ -64,9 +100,11 @@ TEST_F(WriteFileTest, ReplacesTheWholeFileAndLeavesNothingElse)
 {
     const std::string path = Path("X.bpk");
     platform::WriteFile(path, "a longer first version\r\n");
-    platform::WriteFile(path, "second\r\n");
+    // Written as they are, a NUL among them.
+    const std::string bytes("one\r\ntwo\0three", 13);
+    platform::WriteFile(path, bytes);
     platform::WriteFile(Path("X.cpp"), "");
-    EXPECT_EQ(Bytes(path), "second\r\n");
+    EXPECT_EQ(Bytes(path), bytes);
     EXPECT_EQ(Bytes(Path("X.cpp")), "");
     EXPECT_EQ(Names(), (std::vector<std::string>{"X.bpk", "X.cpp"}));
 }
@@ -97,16 +135,54 @@ TEST_F(WriteFileTest, WhatCannotBeReplacedIsLeftAlone)
     fs::permissions(Path("readonly.bpk"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    ExpectRefused(Path("folder.bpk"));
-    ExpectRefused(Path("readonly.bpk"));
-#ifndef _WIN32
+    std::vector<std::string> refused = {Path("folder.bpk"), Path("readonly.bpk"),
+                                        Path("no/such/folder.bpk")};
+#ifdef _WIN32
+    // A device name is refused before anything is opened.
+    for (const char* name : {"NUL.bpk", "con.cpp", "Aux", "COM1.bpk", "lpt9.cpp"})
+        refused.push_back(Path(name));
+#else
     ASSERT_EQ(mkfifo(Path("fifo.bpk").c_str(), 0600), 0);
-    ExpectRefused(Path("fifo.bpk"));
-    EXPECT_TRUE(fs::is_fifo(Path("fifo.bpk")));
+    refused.push_back(Path("fifo.bpk"));
+    // A device is refused, not written through.
+    if (fs::exists("/dev/full"))
+        refused.push_back("/dev/full");
 #endif
+    const std::vector<std::string> before = Names();
+    for (const std::string& path : refused)
+        ExpectRefused(path);
+    EXPECT_EQ(Names(), before);
     EXPECT_TRUE(fs::is_directory(Path("folder.bpk")));
     EXPECT_EQ(Bytes(Path("readonly.bpk")), "kept");
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo(Path("fifo.bpk")));
+#endif
     fs::permissions(Path("readonly.bpk"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(WriteFileTest, TargetsAtTheSystemsLimitsAreWritten)
+{
+    // The longest name in the test's folder, and the longest path in a folder as deep as
+    // the system lets it be made: whatever the system lets this test create, the tool
+    // writes, although it writes a temporary file first.
+    // The deepest folder but one, so that its files' names have room to be longer than
+    // the temporary name.
+    fs::path deep = dir_;
+    while (Create(deep / std::string(60, 'd'), true))
+        deep /= std::string(60, 'd');
+    deep = deep.parent_path();
+    for (const fs::path& folder : {dir_, deep}) {
+        const std::string name = LongestName(folder);
+        SCOPED_TRACE(testing::Message() << (folder / name).string().size() << " bytes in all, "
+                                        << name.size() << " in the name");
+        ASSERT_GE(name.size(), 5u);
+        const std::string path = (folder / name).string();
+        platform::WriteFile(path, "first");
+        platform::WriteFile(path, "second");
+        EXPECT_EQ(Bytes(path), "second");
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(entry.is_directory() || entry.path().filename() == name) << entry.path();
+    }
 }
 
 #ifndef _WIN32
@@ -134,17 +210,6 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
 #endif
 
 #ifdef _WIN32
-TEST_F(WriteFileTest, DeviceNamesAreRefusedBeforeAnythingIsOpened)
-{
-    for (const char* name : {"NUL.bpk", "con.cpp", "Aux", "COM1.bpk", "lpt9.cpp"}) {
-        SCOPED_TRACE(name);
-        ExpectRefused(Path(name));
-        EXPECT_THROW(platform::ReadFile(Path(name)), EFOpenError);
-    }
-    EXPECT_THROW(platform::ReadFile("COM1"), EFOpenError);
-    EXPECT_TRUE(Names().empty());
-}
-
 TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
 {
     const std::string path = Path("X.bpk");
@@ -161,15 +226,22 @@ TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
     EXPECT_EQ(Bytes(path), "new");
 }
 
-TEST_F(WriteFileTest, OnlyDiskFilesAreRead)
+TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
 {
-    // A named pipe opens like a file, but it is no disk file: reading it would wait.
-    const char* pipeName = "\\\\.\\pipe\\quillan-unit-test";
-    const HANDLE server = CreateNamedPipeA(pipeName, PIPE_ACCESS_OUTBOUND,
-                                           PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
-    ASSERT_NE(server, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(platform::ReadFile(pipeName), EFOpenError);
-    CloseHandle(server);
+    // As an indexer or a virus scanner holds a file for a moment.
+    const std::string path = Path("X.bpk");
+    Put(path, "earlier");
+    const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    std::thread release([other] {
+        Sleep(300);
+        CloseHandle(other);
+    });
+    platform::WriteFile(path, "new");
+    release.join();
+    EXPECT_EQ(Bytes(path), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
 }
 #endif
 
