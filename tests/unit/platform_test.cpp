@@ -2,11 +2,11 @@
 #include "text/exceptions.h"
 
 #include "temp_dir_test.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #ifdef _WIN32
@@ -48,7 +48,7 @@ TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(Path("f"), std::ios::binary) << c.bytes;
+        WriteBytes(Path("f"), c.bytes);
         EXPECT_EQ(platform::ReadFile(Path("f")), c.text);
     }
 }

@@ -11,6 +11,7 @@
 #include "text/file_names.h"
 
 #include "temp_dir_test.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ std::string ReadUtf16(const std::wstring& text, const std::string& path)
         bytes += static_cast<char>(c & 0xFF);
         bytes += static_cast<char>(c >> 8);
     }
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteBytes(path, bytes);
     return platform::ReadFile(path);
 }
 

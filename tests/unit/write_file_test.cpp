@@ -1,13 +1,12 @@
 #include "platform/platform.h"
 #include "temp_dir_test.h"
+#include "test_support.h"
 #include "text/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,19 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void Put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 /// Creates a new file or folder by the narrow functions that the tool calls; false when
 /// the system refuses.
@@ -104,17 +90,17 @@ TEST_F(WriteFileTest, ReplacesTheWholeFileAndLeavesNothingElse)
     const std::string bytes("one\r\ntwo\0three", 13);
     platform::WriteFile(path, bytes);
     platform::WriteFile(Path("X.cpp"), "");
-    EXPECT_EQ(Bytes(path), bytes);
-    EXPECT_EQ(Bytes(Path("X.cpp")), "");
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(Path("X.cpp")), "");
     EXPECT_EQ(Names(), (std::vector<std::string>{"X.bpk", "X.cpp"}));
 }
 
 TEST_F(WriteFileTest, LinkIsReplacedAndTheFileItLeadsToKept)
 {
-    Put(Path("source.dpk"), "source");
+    WriteBytes(Path("source.dpk"), "source");
     fs::create_hard_link(Path("source.dpk"), Path("hard.bpk"));
     platform::WriteFile(Path("hard.bpk"), "new");
-    EXPECT_EQ(Bytes(Path("hard.bpk")), "new");
+    EXPECT_EQ(ReadBytes(Path("hard.bpk")), "new");
     EXPECT_EQ(fs::hard_link_count(Path("hard.bpk")), 1u);
 #ifndef _WIN32
     fs::create_symlink("source.dpk", Path("soft.bpk"));
@@ -122,16 +108,16 @@ TEST_F(WriteFileTest, LinkIsReplacedAndTheFileItLeadsToKept)
     platform::WriteFile(Path("soft.bpk"), "new");
     platform::WriteFile(Path("dangling.bpk"), "new");
     EXPECT_FALSE(fs::is_symlink(Path("soft.bpk")));
-    EXPECT_EQ(Bytes(Path("soft.bpk")), "new");
+    EXPECT_EQ(ReadBytes(Path("soft.bpk")), "new");
     EXPECT_FALSE(fs::exists(Path("absent.txt")));
 #endif
-    EXPECT_EQ(Bytes(Path("source.dpk")), "source");
+    EXPECT_EQ(ReadBytes(Path("source.dpk")), "source");
 }
 
 TEST_F(WriteFileTest, WhatCannotBeReplacedIsLeftAlone)
 {
     fs::create_directory(Path("folder.bpk"));
-    Put(Path("readonly.bpk"), "kept");
+    WriteBytes(Path("readonly.bpk"), "kept");
     fs::permissions(Path("readonly.bpk"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -153,7 +139,7 @@ TEST_F(WriteFileTest, WhatCannotBeReplacedIsLeftAlone)
         ExpectRefused(path);
     EXPECT_EQ(Names(), before);
     EXPECT_TRUE(fs::is_directory(Path("folder.bpk")));
-    EXPECT_EQ(Bytes(Path("readonly.bpk")), "kept");
+    EXPECT_EQ(ReadBytes(Path("readonly.bpk")), "kept");
 #ifndef _WIN32
     EXPECT_TRUE(fs::is_fifo(Path("fifo.bpk")));
 #endif
@@ -179,7 +165,7 @@ TEST_F(WriteFileTest, TargetsAtTheSystemsLimitsAreWritten)
         const std::string path = (folder / name).string();
         platform::WriteFile(path, "first");
         platform::WriteFile(path, "second");
-        EXPECT_EQ(Bytes(path), "second");
+        EXPECT_EQ(ReadBytes(path), "second");
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             EXPECT_TRUE(entry.is_directory() || entry.path().filename() == name) << entry.path();
     }
@@ -193,7 +179,7 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const std::string path = Path("X.bpk");
-    Put(path, "earlier");
+    WriteBytes(path, "earlier");
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -204,7 +190,7 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
         EXPECT_EQ(std::string(e.what()), "Stream write error");
     }
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    EXPECT_EQ(Bytes(path), "earlier");
+    EXPECT_EQ(ReadBytes(path), "earlier");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
 }
 #endif
@@ -213,24 +199,24 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
 TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
 {
     const std::string path = Path("X.bpk");
-    Put(path, "earlier");
+    WriteBytes(path, "earlier");
     // Shared for reading and writing, as most programs open a file, but not for deleting.
     const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     ExpectRefused(path);
     CloseHandle(other);
-    EXPECT_EQ(Bytes(path), "earlier");
+    EXPECT_EQ(ReadBytes(path), "earlier");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
     platform::WriteFile(path, "new");
-    EXPECT_EQ(Bytes(path), "new");
+    EXPECT_EQ(ReadBytes(path), "new");
 }
 
 TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
 {
     // As an indexer or a virus scanner holds a file for a moment.
     const std::string path = Path("X.bpk");
-    Put(path, "earlier");
+    WriteBytes(path, "earlier");
     const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
@@ -240,7 +226,7 @@ TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
     });
     platform::WriteFile(path, "new");
     release.join();
-    EXPECT_EQ(Bytes(path), "new");
+    EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
 }
 #endif
