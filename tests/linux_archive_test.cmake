@@ -56,7 +56,7 @@ if(STATIC)
   execute_process(COMMAND ldd ${folder}/quillan
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   if(NOT output MATCHES "not a dynamic executable|statically linked")
-    fail("the archive's program is linked dynamically:\n${output}")
+    fail("ldd does not call the archive's program static (status ${status}):\n${output}")
   endif()
 endif()
 
