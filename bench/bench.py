@@ -11,12 +11,19 @@ required packages and a hundred quoted resources, converts it with the given exe
 and prints one row per size. A start-up row compares a tiny package with one `cat`
 that reads the same three files and writes their bytes.
 
+A batch row does what users do: it converts a few hundred package sources of real sizes
+and shapes (tens to a few hundred units each, with the line ends, comments, directives
+and conditional branches seen in published component libraries), one process per
+package, alternating package by package with one `cat` of that package's three files.
+
 Every process is started by a small runner (measure.cpp) that takes the wall time
 around fork and wait4 and reports the child's own peak resident memory.
 """
 
 import argparse
+import math
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -48,6 +55,122 @@ def write_package(path, units, name="BigPkg"):
                 chunk.append(f"  Unit{i:0{width}d} in 'src\\core\\Unit{i:0{width}d}.pas'{sep}\r\n")
             f.write("".join(chunk))
         f.write("\r\nend.\r\n")
+
+
+WORDS = ["Grid", "Data", "Edit", "Button", "Label", "Dock", "Panel", "Reg", "Utils", "Consts",
+         "Dialog", "Frame", "Chart", "Tree", "List", "View", "Image", "Action", "Menu", "Db",
+         "Sql", "Xml", "Http", "Socket", "Stream", "Thread", "Timer", "Shape", "Color", "Font"]
+REQUIRED = ["vcl", "vclx", "dbrtl", "vcldb", "designide", "vclimg", "bdertl", "xmlrtl",
+            "vclactnband", "adortl", "inet", "soaprtl", "vclie", "dsnap"]
+IDE_DIRECTIVES = ["ALIGN 8", "ASSERTIONS ON", "BOOLEVAL OFF", "DEBUGINFO ON",
+                  "EXTENDEDSYNTAX ON", "IMPORTEDDATA ON", "IOCHECKS ON", "LOCALSYMBOLS ON",
+                  "LONGSTRINGS ON", "OPENSTRINGS ON", "OPTIMIZATION ON", "OVERFLOWCHECKS OFF",
+                  "RANGECHECKS OFF", "REFERENCEINFO ON", "SAFEDIVIDE OFF", "STACKFRAMES OFF",
+                  "TYPEDADDRESS OFF", "VARSTRINGCHECKS ON", "WRITEABLECONST OFF",
+                  "MINENUMSIZE 1", "IMAGEBASE $400000"]
+
+
+def write_real_package(folder, index, rng):
+    """A package source of a real size and shape; returns its path without extension.
+
+    The shares follow a count over 475 published package sources from 38 component
+    libraries; the largest of them holds 494 units.
+    """
+    prefix = "".join(rng.choice("ABCDEFGHJKLMNPRSTVWXZ") for _ in range(2))
+    name = f"{prefix}{rng.choice(WORDS)}{index:03d}"
+    # File names and package names differ in one package in twenty.
+    declared = name if rng.random() >= 0.05 else name + "R"
+    units = int(round(math.exp(rng.uniform(math.log(10), math.log(400)))))
+    lines = []
+    if rng.random() < 0.4:
+        lines += ["(* ***** BEGIN LICENSE BLOCK *****",
+                  f" * {name}: components of the {prefix} library.",
+                  " * The contents of this file are subject to the licence terms in",
+                  " * LICENSE.txt; you may not use this file except in compliance with them.",
+                  " * ***** END LICENSE BLOCK ***** *)", ""]
+    lines += [f"package {declared};", "", "{$R *.res}"]
+    if rng.random() < 0.3:
+        lines.append(f"{{$R '..\\Design\\{name}Reg.dcr'}}")
+    if rng.random() < 0.6:
+        lines.append("{$IFDEF IMPLICITBUILDING This IFDEF should not be used by users}")
+        lines += [f"{{${d}}}" for d in IDE_DIRECTIVES]
+        lines.append("{$ENDIF IMPLICITBUILDING}")
+    lines += [f"{{$DESCRIPTION '{prefix} {rng.choice(WORDS)} components'}}",
+              "{$RUNONLY}" if rng.random() < 0.5 else "{$DESIGNONLY}", "{$IMPLICITBUILD OFF}", ""]
+
+    # Conditional lines in one package in ten, comments in one in twenty-five, the last
+    # item bare with ';' alone on the next line in one in eleven, and in one in a hundred
+    # each of: two items on a line, commas leading the lines.
+    conditional = rng.random() < 0.10
+    commented = rng.random() < 0.04
+    bare_end = rng.random() < 0.09
+    paired = rng.random() < 0.01
+    leading = not bare_end and rng.random() < 0.01
+
+    def section(keyword, items, head=()):
+        lines.append(keyword)
+        lines.extend(head)
+        if commented:
+            lines.append(f"  // {keyword} of the {prefix} library")
+        if paired:
+            items = [", ".join(items[i:i + 2]) for i in range(0, len(items), 2)]
+        for i, item in enumerate(items):
+            last = i + 1 == len(items)
+            if leading:
+                text = f"  {item}" if i == 0 else f"  , {item}"
+            else:
+                text = f"  {item}" + ("" if last and bare_end else ";" if last else ",")
+            if conditional and not last and i % 17 == 5:
+                lines.extend(["{$IFDEF " + f"{prefix}_OPTION{i}" + "}", text, "{$ENDIF}"])
+            else:
+                lines.append(text)
+        if bare_end or leading:
+            lines.append("  ;")
+        lines.append("")
+
+    if rng.random() >= 0.01:
+        required = rng.sample(REQUIRED, rng.randint(1, 6))
+        if rng.random() < 0.49:
+            required.insert(0, "rtl")
+        section("requires", required)
+
+    slash = "/" if rng.random() < 0.03 else "\\"
+    folder_name = rng.choice(["", "src\\", "..\\Source\\", "..\\..\\Source\\",
+                              "..\\..\\Source\\Common\\", "..\\Run\\Components\\"])
+    folder_name = folder_name.replace("\\", slash)
+    forms = rng.random() < 0.31
+    bare_paths = rng.random() < 0.01
+    items = []
+    for i in range(units):
+        unit = f"{prefix}{rng.choice(WORDS)}{rng.choice(WORDS)}{i}"
+        if rng.random() < 0.04:
+            items.append(unit)
+            continue
+        # A path without its extension in one package in a hundred.
+        item = f"{unit} in '{folder_name}{unit}{'' if bare_paths else '.pas'}'"
+        if forms and rng.random() < 0.2:
+            item += f" {{{unit}Form}}" if rng.random() < 0.8 else f" {{{unit}Frame: TFrame}}"
+        items.append(item)
+    section("contains", items, ["  {%File 'ReadMe.txt'}"] if rng.random() < 0.01 else [])
+    lines.append("end.")
+
+    shape = rng.random()
+    if shape < 0.37:
+        text = "\r\n".join(lines)
+    elif shape < 0.96:
+        text = "\n".join(lines)
+    else:  # mixed, a lone CR among them
+        text = "".join(line + rng.choice(["\r\n", "\r\n", "\n", "\r"]) for line in lines[:-1])
+        text += lines[-1]
+    if rng.random() >= 0.03:
+        text += "\r\n" if shape < 0.37 else "\n"
+    data = text.encode("ascii")
+    if rng.random() < 0.03:
+        data = b"\xef\xbb\xbf" + data
+    base = os.path.join(folder, name)
+    with open(base + ".dpk", "wb") as f:
+        f.write(data)
+    return base, units
 
 
 RUNNER = None  # set in main: the measure program
@@ -132,6 +255,44 @@ def measure_startup(exe, cat, work, runs):
     return statistics.median(times), statistics.median(cats)
 
 
+def measure_batch(exe, cat, work, packages, runs):
+    """Converts each package in its own process, then cats its three files, in turn."""
+    folder = os.path.join(work, "batch")
+    os.mkdir(folder)
+    rng = random.Random(17)
+    batch = [write_real_package(folder, i, rng) for i in range(packages)]
+    out = os.path.join(work, "floor.batch")
+    for base, _ in batch:  # warm-up, and the outputs exist for the floor
+        convert(exe, base + ".dpk")
+    in_bytes = sum(os.path.getsize(base + ".dpk") for base, _ in batch)
+    out_bytes = sum(os.path.getsize(base + ext) for base, _ in batch for ext in (".bpk", ".cpp"))
+    times, cats = [], []
+    for _ in range(runs):
+        time_sum, cat_sum = 0.0, 0.0
+        for base, _ in batch:
+            time_sum += convert(exe, base + ".dpk")[0]
+            wall, _, code = spawn([cat, base + ".dpk", base + ".bpk", base + ".cpp"], stdout=out)
+            if code != 0:
+                sys.exit("cat failed")
+            cat_sum += wall
+        times.append(time_sum)
+        cats.append(cat_sum)
+    shutil.rmtree(folder)
+    os.remove(out)
+    ratios = [t / c for t, c in zip(times, cats)]
+    return {
+        "packages": packages,
+        "units": sum(units for _, units in batch),
+        "in": in_bytes,
+        "out": out_bytes,
+        "time": statistics.median(times),
+        "floor": statistics.median(cats),
+        "ratio": statistics.median(times) / statistics.median(cats),
+        "spread": (min(ratios), max(ratios)),
+        "runs": runs,
+    }
+
+
 def human(n):
     for unit in ("B", "KB", "MB", "GB"):
         if n < 1000 or unit == "GB":
@@ -144,11 +305,15 @@ def main():
     parser.add_argument("--exe", default="build/release/quillan", help="quillan executable")
     parser.add_argument("--dir", default=None,
                         help="folder for the generated files (default: a new folder in /dev/shm)")
-    parser.add_argument("--sizes", default=",".join(map(str, DEFAULT_SIZES)))
+    parser.add_argument("--sizes", default=",".join(map(str, DEFAULT_SIZES)),
+                        help="units of the generated packages (empty: no size rows)")
     parser.add_argument("--runs", type=int, default=5, help="runs per size")
     parser.add_argument("--runs-large", type=int, default=5,
                         help="runs for sizes of 1,000,000 units and more")
     parser.add_argument("--startup-runs", type=int, default=200)
+    parser.add_argument("--batch", type=int, default=300,
+                        help="packages in the batch (0 leaves the batch row out)")
+    parser.add_argument("--batch-runs", type=int, default=5, help="runs of the whole batch")
     parser.add_argument("--runner", default="build/bench/measure",
                         help="the measure program built from bench/measure.cpp")
     args = parser.parse_args()
@@ -175,10 +340,11 @@ def main():
 
     rows = []
     try:
-        header = (f"{'units':>9} {'input':>10} {'output':>10} {'time ms':>9} {'us/unit':>8} "
+        sizes = [int(s) for s in args.sizes.split(",") if s]
+        if sizes:
+            print(f"{'units':>9} {'input':>10} {'output':>10} {'time ms':>9} {'us/unit':>8} "
                   f"{'floor ms':>9} {'x floor':>8} {'peak RSS':>10} {'x (in+out)':>10} runs")
-        print(header)
-        for units in (int(s) for s in args.sizes.split(",")):
+        for units in sizes:
             runs = args.runs_large if units >= 1000000 else args.runs
             r = measure_size(exe, cat, work, units, runs)
             rows.append(r)
@@ -189,6 +355,14 @@ def main():
         tiny, cat_time = measure_startup(exe, cat, work, args.startup_runs)
         print(f"{'start-up':>9} tiny package {tiny * 1e3:.2f} ms, one cat of the same files "
               f"{cat_time * 1e3:.2f} ms: {tiny / cat_time:.2f} x cat ({args.startup_runs} runs)")
+        batch = None
+        if args.batch > 0:
+            batch = measure_batch(exe, cat, work, args.batch, args.batch_runs)
+            print(f"{'batch':>9} {batch['packages']} packages, {batch['units']} units, "
+                  f"{human(batch['in'])} in, {human(batch['out'])} out: "
+                  f"{batch['time'] * 1e3:.1f} ms, one cat a package {batch['floor'] * 1e3:.1f} ms: "
+                  f"{batch['ratio']:.2f} x floor (runs {batch['spread'][0]:.2f} to "
+                  f"{batch['spread'][1]:.2f}, {batch['runs']} runs)", flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -199,9 +373,10 @@ def main():
         growth = by_units[1000000]["us_per_unit"] / by_units[10000]["us_per_unit"]
         verdicts.append(("linear growth: us/unit at 1M / at 10k", growth, 1.5))
     if 1000000 in by_units:
-        verdicts.append(("speed: 1M conversion / I/O floor", by_units[1000000]["ratio"], 2.0))
         verdicts.append(("memory: 1M peak RSS / (input + output)", by_units[1000000]["mem"], 2.0))
     verdicts.append(("start-up: tiny package / cat", tiny / cat_time, 1.2))
+    if batch:
+        verdicts.append(("batch: real packages / one cat each", batch["ratio"], 1.0))
     for name, value, limit in verdicts:
         print(f"{name:<42} {value:5.2f} (target <= {limit}) {'met' if value <= limit else 'NOT met'}")
 

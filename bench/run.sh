@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and the runner, then times the tool on generated packages
 # beside the I/O floor. Arguments go to bench.py (for example --dir DIR to keep the
-# files on another file system, or --sizes 1000,10000).
+# files on another file system, --sizes 1000,10000, or --sizes '' for the start-up and
+# batch rows alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset release >/dev/null

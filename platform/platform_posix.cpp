@@ -156,13 +156,17 @@ bool Writable(const std::string& path, mode_t mode)
 
 char ReadTimeSeparator()
 {
-    // Only LC_TIME of the user's environment is read; the process itself stays in the
-    // C locale, so its own formatting and upper-casing never change with the user.
+    // Only LC_TIME of the user's environment is read; the process stays in the C locale,
+    // so its own formatting and upper-casing never change with the user. The user's
+    // locale is this thread's for the one query only: a statically linked C library
+    // answers nl_langinfo_l from the thread's locale, whatever locale it is given.
     locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0))
         return ':';
-    const char* format = nl_langinfo_l(T_FMT, user);
+    const locale_t previous = uselocale(user);
+    const char* format = nl_langinfo(T_FMT);
     const char separator = format ? TimeSeparatorOfFormat(format) : ':';
+    uselocale(previous);
     freelocale(user);
     return separator;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -225,14 +226,19 @@ TEST(Hostile, MemoryRunningOutAnywhereIsReported)
     auto runWithin = [&](unsigned long long limit) {
         return scene.Box().Run({"X"}, {}, RunOptions{limit, 60});
     };
-    // The loader gives status 127 when the libraries do not fit; find the least limit
-    // above that, where the program itself starts.
+    // Under some limit the program never starts, and writes nothing: the kernel cannot
+    // map it (SIGSEGV), the dynamic loader cannot load the libraries (status 127), or,
+    // linked statically, the C library's own start-up finds no memory (either of them).
+    // Find the least limit above that, where the program itself starts.
+    auto started = [](const RunResult& result) {
+        return !result.output.empty() || (result.status != 127 && result.status != 128 + SIGSEGV);
+    };
     const unsigned long long step = 32 << 10;
     unsigned long long low = 1 << 20, high = 64 << 20;
-    ASSERT_NE(runWithin(high).status, 127);
+    ASSERT_TRUE(started(runWithin(high)));
     while (high - low > step) {
         const unsigned long long middle = (low + high) / 2;
-        (runWithin(middle).status == 127 ? low : high) = middle;
+        (started(runWithin(middle)) ? high : low) = middle;
     }
     // From there up, in small steps, the runs fail at ever later allocations until one
     // has enough to succeed. Each must end in one "Error: Out of memory" line, also one
