@@ -77,7 +77,7 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
 }
 
 /// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
-/// sink.Text(byte, quoted) for each byte of text; sink.Comment(conditional) for each
+/// sink.Text(text, quoted) for each stretch of text, inside a quote or not; sink.Comment(conditional) for each
 /// comment, `{ }` or `(* *)` (both may run over lines, and a directive is one too),
 /// telling whether it is a conditional directive; and sink.LineEnd(quoteOpen) after
 /// every line. `//` ends the line's text. An apostrophe opens a quoted text, which the
@@ -112,10 +112,17 @@ public:
                 open_ = Comment::Parens;
                 sink.Comment(IsConditionalDirective(line.substr(at + 2), codePage_.upper));
                 ++at;
+            } else if (c == '\'') {
+                quoted = !quoted;
+                sink.Text(line.substr(at, 1), quoted);
             } else {
-                quoted = quoted != (c == '\'');
-                for (std::size_t i = 0; i < size; ++i)
-                    sink.Text(line[at + i], quoted);
+                // Text runs on to the next byte that may open a comment or a quote.
+                std::size_t end = at + size;
+                while (end < line.size() && !MayOpen(line[end]))
+                    end += CharSize(line, end, codePage_.isLeadByte);
+                sink.Text(line.substr(at, end - at), quoted);
+                at = end;
+                continue;
             }
             at += size;
         }
@@ -123,6 +130,8 @@ public:
     }
 
 private:
+    static bool MayOpen(char c) { return c == '{' || c == '(' || c == '/' || c == '\''; }
+
     CodePage codePage_;
     Comment open_ = Comment::None;
 };
@@ -137,15 +146,18 @@ template <class Add> class ItemSplitter {
 public:
     explicit ItemSplitter(Add add) : add_(add) {}
 
-    void Text(char c, bool quoted)
+    void Text(std::string_view text, bool quoted)
     {
-        if (ended_)
-            return;
-        if (!quoted && (c == ',' || c == ';')) {
+        // No second byte of a double-byte character is a ',' or a ';'.
+        while (!ended_) {
+            const std::size_t separator =
+                quoted ? std::string_view::npos : text.find_first_of(",;");
+            item_ += text.substr(0, separator);
+            if (separator == std::string_view::npos)
+                return;
             EndItem();
-            ended_ = c == ';';
-        } else {
-            item_ += c;
+            ended_ = text[separator] == ';';
+            text.remove_prefix(separator + 1);
         }
     }
     void Comment(bool conditional)
@@ -183,7 +195,7 @@ private:
 /// Collects the text of one line, every comment a blank.
 struct TextCollector {
     std::string text;
-    void Text(char c, bool) { text += c; }
+    void Text(std::string_view run, bool) { text += run; }
     void Comment(bool) { text += ' '; }
     void LineEnd(bool) {}
 };
