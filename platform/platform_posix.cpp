@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -154,8 +155,23 @@ bool Writable(const std::string& path, mode_t mode)
     return (mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+/// The locale the environment names for LC_TIME, as the C library finds it: LC_ALL,
+/// else LC_TIME, else LANG, the first that is set and not empty; "" for none.
+std::string_view TimeLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return "";
+}
+
 char ReadTimeSeparator()
 {
+    // Loading locale data is a noticeable part of a small run; the C locales need none.
+    if (IsCLocaleName(TimeLocaleName()))
+        return ':';
     // Only LC_TIME of the user's environment is read; the process stays in the C locale,
     // so its own formatting and upper-casing never change with the user. The user's
     // locale is this thread's for the one query only: a statically linked C library

@@ -1,5 +1,7 @@
 #include "text/string_list.h"
 
+#include <algorithm>
+
 namespace {
 
 /// True when the text is already every line followed by CR LF, with no NUL: every LF
@@ -25,11 +27,16 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
+    // The next CR and the next LF, each found again only once the lines have passed it.
+    std::size_t cr = text.find('\r');
+    std::size_t lf = text.find('\n');
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        if (cr < start)
+            cr = text.find('\r', start);
+        if (lf < start)
+            lf = text.find('\n', start);
+        const std::size_t end = std::min({cr, lf, text.size()});
         lines.push_back(text.substr(start, end - start));
         // A CR directly followed by an LF is one break.
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);

@@ -34,3 +34,8 @@ char TimeSeparatorOfFormat(std::string_view format)
     }
     return ':';
 }
+
+bool IsCLocaleName(std::string_view name)
+{
+    return name.empty() || name == "C" || name == "POSIX" || name.substr(0, 2) == "C.";
+}

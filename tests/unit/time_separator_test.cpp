@@ -50,3 +50,11 @@ TEST(TimeSeparator, FormatGivesTheTextAfterTheHour)
         EXPECT_EQ(TimeSeparatorOfFormat(c.format), c.expected);
     }
 }
+
+TEST(TimeSeparator, CLocaleNamesNeedNoLocaleData)
+{
+    for (const char* name : {"", "C", "POSIX", "C.UTF-8", "C.utf8"})
+        EXPECT_TRUE(IsCLocaleName(name)) << name;
+    for (const char* name : {"fi_FI.UTF-8", "en_US", "c", "CA", "Catalan", "POSIXLY"})
+        EXPECT_FALSE(IsCLocaleName(name)) << name;
+}
