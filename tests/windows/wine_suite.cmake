@@ -98,8 +98,9 @@ add_test(NAME unit.wine
   COMMAND ${CMAKE_COMMAND} -DWINE=${QUILLAN_WINE64} -DPROGRAM=${windows_dir}/tests/unit_tests.exe
           -DLOG=${CMAKE_CURRENT_BINARY_DIR}/unit-wine.log
           -P ${CMAKE_CURRENT_LIST_DIR}/unit_wine.cmake)
+# The tests that share the one Wine prefix run one at a time, also under ctest -j.
 set_tests_properties(unit.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine TIMEOUT 600)
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
 
 add_test(NAME e2e.wine
   COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
@@ -107,7 +108,7 @@ add_test(NAME e2e.wine
           --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
           --examples=${PROJECT_SOURCE_DIR}/examples)
 set_tests_properties(e2e.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine TIMEOUT 600)
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
 
 add_test(NAME release.archive
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${windows_archive} -DWINE=${QUILLAN_WINE64}
@@ -116,4 +117,4 @@ add_test(NAME release.archive
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/release-archive
           -P ${CMAKE_CURRENT_LIST_DIR}/release_archive_test.cmake)
 set_tests_properties(release.archive PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine TIMEOUT 300)
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
