@@ -96,19 +96,21 @@ void CheckPackageSourceFile()
             "package main source is not the fixed text", text);
 }
 
-/// Converts with the probe template, which puts every value on lines of its own, and
-/// checks the values against the model's reading of the same source.
-void CheckValues(const std::string& source)
+/// Converts with the probe template, which puts every value on lines of its own, checks
+/// the values against the model's reading of the same source and returns them.
+std::vector<std::string> CheckValues(const std::string& source)
 {
     RemoveOutputs();
     Convert("probe");
     CheckPackageSourceFile();
-    const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(source));
+    const std::vector<std::string> values =
+        model::ProjectValues("P", model::ParsePackage(model::FileText(source)));
     std::string expected;
     for (const std::string& value : values)
         expected += value + "\n";
     Require(ReadBytes(Path("P.bpk")) == model::Normalise(expected),
             "project values differ from the model", source);
+    return values;
 }
 
 } // namespace
@@ -155,8 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     WriteBytes(Path("P.dpk"), source);
     WriteBytes(Path("fuzzed/defpackage.bpt"), templateText);
-    CheckValues(source);
-    const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(source));
+    const std::vector<std::string> values = CheckValues(source);
 
     RemoveOutputs();
     try {
