@@ -31,9 +31,9 @@ void ConvertPackage(const RunNames& names)
                         MakeProjectFile(platform::ReadFile(names.templatePath), names.templatePath,
                                         names.baseName, std::move(package), codePage));
     // The stamp is the time the project file was complete.
-    platform::WriteFile(names.sourceFilePath,
-                        MakePackageSourceFile(SourceCreditLine(), platform::Now(),
-                                              platform::TimeSeparator()));
+    platform::WriteFile(
+        names.sourceFilePath,
+        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()));
 }
 
 AnsiString FailureMessage(std::exception_ptr failure)

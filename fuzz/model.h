@@ -69,8 +69,8 @@ inline std::string FileText(const std::string& bytes)
         const unsigned u = units[i];
         const bool high = u >= 0xD800 && u < 0xDC00;
         const bool low = u >= 0xDC00 && u < 0xE000;
-        const bool paired = high && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                            units[i + 1] < 0xE000;
+        const bool paired =
+            high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
         if (paired) {
             codes.push_back(0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
             ++i;
@@ -292,9 +292,9 @@ inline Package ParsePackage(std::string text)
                 std::string path = item;
                 if (open != std::string::npos) {
                     const std::size_t close = item.find('\'', open + 1);
-                    path = Trim(item.substr(open + 1, close == std::string::npos
-                                                          ? std::string::npos
-                                                          : close - open - 1));
+                    path =
+                        Trim(item.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                              : close - open - 1));
                 }
                 if (!path.empty())
                     package.contains.push_back(ChangeExt(path, ".pas"));
@@ -336,10 +336,10 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
     }
     entries.push_back(Entry("rtl.bpi", "rtl", "BpiTool"));
     for (const std::string& name : package.requires_)
-        entries.push_back(Entry(ChangeExt(FileName(name), ".bpi"), ChangeExt(FileName(name), ""),
-                                "BpiTool"));
-    return {base + ".bpl", Trim(objects), base + ".res", Trim(imports), base + ".cpp",
-            JoinLines(entries)};
+        entries.push_back(
+            Entry(ChangeExt(FileName(name), ".bpi"), ChangeExt(FileName(name), ""), "BpiTool"));
+    return {base + ".bpl", Trim(objects), base + ".res",
+            Trim(imports), base + ".cpp", JoinLines(entries)};
 }
 
 /// One piece of a template: literal text, or one "%s" with its width and precision.

@@ -75,8 +75,7 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     }
     AddFileEntry(entries, "rtl.bpi", "rtl", "BpiTool");
     for (const AnsiString& name : package.requiresList) {
-        AddFileEntry(entries,
-                     ChangeFileExt(ExtractFileName(name, isLeadByte), ".bpi", isLeadByte),
+        AddFileEntry(entries, ChangeFileExt(ExtractFileName(name, isLeadByte), ".bpi", isLeadByte),
                      NameOnly(name, isLeadByte), "BpiTool");
     }
     return values;
@@ -91,9 +90,9 @@ AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePa
     const ProjectValues values = MakeProjectValues(baseName, std::move(package), codePage);
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(FormatTemplate(TextOfLines(std::move(templateText)),
-                                      {values.libraryName, values.objectFiles,
-                                       values.resourceFile, values.packageImports,
-                                       values.mainSource, values.fileEntries},
-                                      templatePath));
+    return TextOfLines(
+        FormatTemplate(TextOfLines(std::move(templateText)),
+                       {values.libraryName, values.objectFiles, values.resourceFile,
+                        values.packageImports, values.mainSource, values.fileEntries},
+                       templatePath));
 }

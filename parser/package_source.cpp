@@ -77,11 +77,12 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
 }
 
 /// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
-/// sink.Text(text, quoted) for each stretch of text, inside a quote or not; sink.Comment(conditional) for each
-/// comment, `{ }` or `(* *)` (both may run over lines, and a directive is one too),
-/// telling whether it is a conditional directive; and sink.LineEnd(quoteOpen) after
-/// every line. `//` ends the line's text. An apostrophe opens a quoted text, which the
-/// next one or the end of the line closes; inside it nothing opens a comment.
+/// sink.Text(text, quoted) for each stretch of text, inside a quote or not;
+/// sink.Comment(conditional) for each comment, `{ }` or `(* *)` (both may run over
+/// lines, and a directive is one too), telling whether it is a conditional directive;
+/// and sink.LineEnd(quoteOpen) after every line. `//` ends the line's text. An
+/// apostrophe opens a quoted text, which the next one or the end of the line closes;
+/// inside it nothing opens a comment.
 class PascalReader {
 public:
     explicit PascalReader(const CodePage& codePage) : codePage_(codePage) {}
@@ -251,9 +252,8 @@ std::size_t ReadSection(const Lines& lines, std::size_t first, Section section,
 AnsiString UnitPath(std::string_view item, LeadByteTest isLeadByte)
 {
     const Quote quote = FirstQuote(item);
-    const std::string_view path = quote.open == std::string_view::npos
-                                      ? item
-                                      : TrimView(quote.Inside(item));
+    const std::string_view path =
+        quote.open == std::string_view::npos ? item : TrimView(quote.Inside(item));
     return path.empty() ? AnsiString() : ChangeFileExt(path, ".pas", isLeadByte);
 }
 
@@ -279,15 +279,18 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.
-            at = ReadSection(lines, at + 1, Section::Requires, codePage,
-                             [&](std::string_view item) { package.requiresList.emplace_back(item); });
+            at =
+                ReadSection(lines, at + 1, Section::Requires, codePage, [&](std::string_view item) {
+                    package.requiresList.emplace_back(item);
+                });
             continue;
         } else if (IsKeyword(line, "CONTAINS", codePage)) {
-            at = ReadSection(lines, at + 1, Section::Contains, codePage, [&](std::string_view item) {
-                AnsiString path = UnitPath(item, codePage.isLeadByte);
-                if (!path.empty())
-                    package.containsList.push_back(std::move(path));
-            });
+            at =
+                ReadSection(lines, at + 1, Section::Contains, codePage, [&](std::string_view item) {
+                    AnsiString path = UnitPath(item, codePage.isLeadByte);
+                    if (!path.empty())
+                        package.containsList.push_back(std::move(path));
+                });
             continue;
         }
         ++at;

@@ -6,10 +6,7 @@
 #   cmake -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DSOURCE=dir -DSTATIC=ON|OFF -DWORK=dir
 #         -P linux_archive_test.cmake
 
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/release_checks.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/package ${WORK}/unpacked ${WORK}/project)
@@ -25,31 +22,13 @@ if(NOT count EQUAL 1)
   fail("CPack made ${count} archives, not one:\n${output}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
-  WORKING_DIRECTORY ${WORK}/unpacked RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  fail("cannot unpack ${archive}")
-endif()
-
-# One folder named like the archive, holding exactly the four release files.
-get_filename_component(stem ${archive} NAME)
-string(REGEX REPLACE "\\.tar\\.gz$" "" stem ${stem})
+unpack_release(${archive} "tar\\.gz" quillan ${WORK}/unpacked folder)
+get_filename_component(stem ${folder} NAME)
 if(NOT stem MATCHES "^quillan-[0-9.]+-[a-z]+-[a-z0-9_]+$")
   fail("the archive is named ${stem}.tar.gz")
 endif()
-file(GLOB_RECURSE unpacked RELATIVE ${WORK}/unpacked ${WORK}/unpacked/*)
-list(SORT unpacked)
-set(expected ${stem}/LICENSE ${stem}/README.md ${stem}/defpackage.bpt ${stem}/quillan)
-if(NOT unpacked STREQUAL expected)
-  fail("the archive holds\n  ${unpacked}\nnot\n  ${expected}")
-endif()
-set(folder ${WORK}/unpacked/${stem})
 foreach(name LICENSE README.md defpackage.bpt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${folder}/${name} ${SOURCE}/${name}
-    RESULT_VARIABLE differs)
-  if(differs)
-    fail("the archive's ${name} is not the project's")
-  endif()
+  expect_same_bytes(${folder}/${name} ${SOURCE}/${name})
 endforeach()
 
 if(STATIC)
@@ -68,30 +47,8 @@ execute_process(COMMAND ${folder}/quillan ClockKit
 if(NOT status EQUAL 0)
   fail("quillan ClockKit ended with ${status}:\n${console}")
 endif()
-string(FIND "${console}" "\nFiles ClockKit.bpk && ClockKit.cpp created.\n" at)
-if(at EQUAL -1)
-  fail("unexpected console output:\n${console}")
-endif()
+expect_files_created("${console}" ClockKit)
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-  ${WORK}/project/ClockKit.bpk ${example}/expected/ClockKit.bpk RESULT_VARIABLE differs)
-if(differs)
-  fail("ClockKit.bpk differs from the expected project file")
-endif()
-# The dates have a fixed width, so equal sizes also show that the line ends agree, which
-# file(READ) does not keep apart.
-file(SIZE ${WORK}/project/ClockKit.cpp made_size)
-file(SIZE ${example}/expected/ClockKit.cpp expected_size)
-if(NOT made_size EQUAL expected_size)
-  fail("ClockKit.cpp has ${made_size} bytes, not ${expected_size}")
-endif()
-file(READ ${WORK}/project/ClockKit.cpp made)
-string(REGEX REPLACE "// Generated: [0-9][0-9]-[0-9][0-9]-[0-9]+  [0-9][0-9].[0-9][0-9].[0-9][0-9]"
-       "// Generated: dd-mm-yyyy  hh:nn:ss" made "${made}")
-string(REGEX REPLACE "authors, [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]+," "authors, Mmm dd yyyy,"
-       made "${made}")
-file(READ ${example}/expected/ClockKit.cpp expected_text)
-if(NOT made STREQUAL expected_text)
-  fail("ClockKit.cpp differs from the expected package main source beyond its dates:\n${made}")
-endif()
+expect_same_bytes(${WORK}/project/ClockKit.bpk ${example}/expected/ClockKit.bpk)
+expect_same_but_dates(${WORK}/project/ClockKit.cpp ${example}/expected/ClockKit.cpp)
 message(STATUS "${stem}.tar.gz converts ClockKit in a folder of its own")

@@ -10,11 +10,13 @@ bool IsJoined(std::string_view text)
 {
     if (text.find('\0') != std::string_view::npos)
         return false;
-    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
         if (lf == 0 || text[lf - 1] != '\r')
             return false;
     }
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+         cr = text.find('\r', cr + 1)) {
         if (cr + 1 == text.size() || text[cr + 1] != '\n')
             return false;
     }

@@ -54,8 +54,7 @@ TEST(FailureMessage, AlwaysOneLine)
         std::string message;
     } const cases[] = {
         {"runtime error", std::make_exception_ptr(std::runtime_error("a\nb\r")), "a\\x0Ab\\x0D"},
-        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")),
-         "Cannot open file x.dpk"},
+        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")), "Cannot open file x.dpk"},
         {"no memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
         {"no exception at all", nullptr, "Out of memory"},
         {"not an exception", std::make_exception_ptr(42), "Unknown failure"},
@@ -91,12 +90,13 @@ TEST_F(ConvertPackageTest, WritesTheProjectAndThePackageMainSource)
     Write("Pkg.dpk", kSource);
     Convert("Pkg.txt");
 
-    EXPECT_EQ(Read("Pkg.bpk"),
-              "Pkg.bpl|Pkg.obj src\\A.obj|Pkg.res|rtl.bpi vcl.bpi|Pkg.cpp\r\n" +
-                  Crlf({Entry("Pkg.cpp", "Pkg", "CCompiler"), Entry("Pkg.res", "Pkg.res", "ResTool"),
-                        Entry("src\\A.pas", "A", "PascalCompiler"), Entry("Pkg.dcr", "", "DcrTool"),
-                        Entry("rtl.bpi", "rtl", "BpiTool"), Entry("vcl.bpi", "vcl", "BpiTool")}) +
-                  "\r\n");
+    EXPECT_EQ(
+        Read("Pkg.bpk"),
+        "Pkg.bpl|Pkg.obj src\\A.obj|Pkg.res|rtl.bpi vcl.bpi|Pkg.cpp\r\n" +
+            Crlf({Entry("Pkg.cpp", "Pkg", "CCompiler"), Entry("Pkg.res", "Pkg.res", "ResTool"),
+                  Entry("src\\A.pas", "A", "PascalCompiler"), Entry("Pkg.dcr", "", "DcrTool"),
+                  Entry("rtl.bpi", "rtl", "BpiTool"), Entry("vcl.bpi", "vcl", "BpiTool")}) +
+            "\r\n");
 
     const std::string main = Read("Pkg.cpp");
     const std::string head =

@@ -67,7 +67,10 @@ TEST(PackageScanner, TextAsItIsRead)
         // Only a mark at the very start is skipped; elsewhere it belongs to the line.
         {"mark on the second line", "\r\n\xEF\xBB\xBFpackage P;", "", {}},
         {"half a mark", "\xEF\xBBpackage P;", "", {}},
-        {"NUL ends the text", std::string("package P;\rcontains\rA,\0B,\rend.", 30), "P", {"A.pas"}},
+        {"NUL ends the text",
+         std::string("package P;\rcontains\rA,\0B,\rend.", 30),
+         "P",
+         {"A.pas"}},
         {"empty", "", "", {}},
         {"blank lines", "\n\n", "", {}},
     };
@@ -199,7 +202,10 @@ TEST(PackageScanner, CommentsAreNoText)
           "  , C in 'old(*\\C.pas';"},
          {},
          {"dir{1}\\A.pas", "//server/B.pas", "old(*\\C.pas"}},
-        {"a separator inside a quoted path", {"contains", "  A in 'a,b;c.pas';"}, {}, {"a,b;c.pas"}},
+        {"a separator inside a quoted path",
+         {"contains", "  A in 'a,b;c.pas';"},
+         {},
+         {"a,b;c.pas"}},
         {"a quote ends with its line, and its item with it",
          {"contains", "  A in 'a{.pas", "  , B;"},
          {},
@@ -280,9 +286,8 @@ TEST(PackageScanner, SectionEnds)
         {"a section at the very end", {"requires"}, {}, {}},
     });
     // The main scan after a section finds the package line and resources as before.
-    const PackageSource late =
-        ParseLines({"requires", "  rtl;", "end.", "package Z;", "contains", "A;", "end.",
-                    "{$R 'late.res'}"});
+    const PackageSource late = ParseLines(
+        {"requires", "  rtl;", "end.", "package Z;", "contains", "A;", "end.", "{$R 'late.res'}"});
     EXPECT_EQ(late.packageName, "Z");
     EXPECT_EQ(late.resourceList, (V{"late.res"}));
 }
@@ -293,8 +298,8 @@ TEST(PackageScanner, ConditionalBranchesAreAllKept)
     // item even without a separator; other directives and comments are blanks.
     ExpectLists({
         {"branches without separators",
-         {"requires", "  rtl,", "  {$IFDEF D7}", "  vcl", "  {$ELSE}", "  vcl50", "  {$ENDIF}", "  ;",
-          "contains", "  A in 'A.pas',", "  {$IFDEF W}", "  B in 'B.pas'", "  {$ELSE}",
+         {"requires", "  rtl,", "  {$IFDEF D7}", "  vcl", "  {$ELSE}", "  vcl50", "  {$ENDIF}",
+          "  ;", "contains", "  A in 'A.pas',", "  {$IFDEF W}", "  B in 'B.pas'", "  {$ELSE}",
           "  C in 'C.pas'", "  {$ENDIF}", "  ;", "end."},
          {"rtl", "vcl", "vcl50"},
          {"A.pas", "B.pas", "C.pas"}},

@@ -156,6 +156,6 @@ TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
               Crlf({separator, "// Credit, 2.1", "// Generated: 31-12-2024  23.59.58", separator,
                     "#include <basepch.h>", "#pragma hdrstop", separator,
                     "#pragma package(smart_init)", separator, "//  Package Source.", separator,
-                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)",
-                    "{", "    return 1;", "}", separator}));
+                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)", "{",
+                    "    return 1;", "}", separator}));
 }

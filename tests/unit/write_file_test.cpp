@@ -196,13 +196,19 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
 #endif
 
 #ifdef _WIN32
+/// Opens the file as another program would: shared for reading and writing, as most
+/// programs open a file, but not for deleting, so that it cannot be replaced meanwhile.
+HANDLE HoldOpen(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
 {
     const std::string path = Path("X.bpk");
     WriteBytes(path, "earlier");
-    // Shared for reading and writing, as most programs open a file, but not for deleting.
-    const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE other = HoldOpen(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     ExpectRefused(path);
     CloseHandle(other);
@@ -217,8 +223,7 @@ TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
     // As an indexer or a virus scanner holds a file for a moment.
     const std::string path = Path("X.bpk");
     WriteBytes(path, "earlier");
-    const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE other = HoldOpen(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     std::thread release([other] {
         Sleep(300);
