@@ -1,8 +1,9 @@
-# Makes the Linux release archive with CPack, unpacks it into an empty folder and
-# converts the example package with the program unpacked there, from a folder of its own
-# so that the template must come from beside the program. Both outputs must equal the
-# example's expected files, the package main source but for its dates. With STATIC, the
-# program must not need the dynamic loader.
+# Makes the Linux release archive with CPack, unpacks it into an empty folder, checks
+# that the links of its documents lead to its own files, and converts the example
+# package with the program unpacked there, from a folder of its own so that the template
+# must come from beside the program. Both outputs must equal the example's expected
+# files, the package main source but for its dates. With STATIC, the program must not
+# need the dynamic loader.
 #   cmake -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DSOURCE=dir -DSTATIC=ON|OFF -DWORK=dir
 #         -P linux_archive_test.cmake
 
@@ -27,9 +28,11 @@ get_filename_component(stem ${folder} NAME)
 if(NOT stem MATCHES "^quillan-[0-9.]+-[a-z]+-[a-z0-9_]+$")
   fail("the archive is named ${stem}.tar.gz")
 endif()
-foreach(name LICENSE README.md defpackage.bpt)
+foreach(name defpackage.bpt README.md CONTRIBUTING.md LICENSE docs/PERFORMANCE.md
+             docs/RELIABILITY.md)
   expect_same_bytes(${folder}/${name} ${SOURCE}/${name})
 endforeach()
+expect_links_resolve(${folder})
 
 if(STATIC)
   execute_process(COMMAND ldd ${folder}/quillan

@@ -1,7 +1,7 @@
-# Unpacks the Windows release archive into an empty folder and converts the example
-# package there under Wine, with nothing but the archive's files beside it. The project
-# file must equal the native build's byte for byte, and the package main source too,
-# but for its dates.
+# Unpacks the Windows release archive into an empty folder, checks that the links of its
+# documents lead to its own files, and converts the example package there under Wine,
+# with nothing but the archive's files beside it. The project file must equal the native
+# build's byte for byte, and the package main source too, but for its dates.
 #   cmake -DARCHIVE=zip -DWINE=wine64 -DNATIVE=quillan -DEXAMPLE=dpk -DWORK=dir
 #         -P release_archive_test.cmake
 
@@ -14,6 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked ${WORK}/native)
 
 unpack_release(${ARCHIVE} zip Quillan.exe ${WORK}/unpacked folder)
+expect_links_resolve(${folder})
 file(COPY ${EXAMPLE} DESTINATION ${folder})
 file(COPY ${EXAMPLE} DESTINATION ${WORK}/native)
 get_filename_component(package ${EXAMPLE} NAME_WE)
