@@ -1,19 +1,10 @@
 #include "text/device_names.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-bool NoLeadBytes(unsigned char)
-{
-    return false;
-}
-
-/// The lead bytes of code page 932.
-bool ShiftJisLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 TEST(DeviceNames, EveryReservedNameInAnyFolderAndCase)
 {
