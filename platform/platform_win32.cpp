@@ -224,6 +224,27 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
+/// The system code page's forms of the superscript digits that name devices, found once.
+const SuperscriptDigits& SystemSuperscriptDigits()
+{
+    static const SuperscriptDigits digits = [] {
+        SuperscriptDigits forms;
+        const wchar_t superscripts[] = {L'\u00B9', L'\u00B2', L'\u00B3'};
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (!ToAnsi(std::wstring(1, superscripts[i]), forms[i]))
+                forms[i].clear();
+        }
+        return forms;
+    }();
+    return digits;
+}
+
+/// True when path names a device in the system code page.
+bool IsSystemDeviceName(const std::string& path)
+{
+    return IsDeviceName(path, IsLeadByte, SystemSuperscriptDigits());
+}
+
 char ReadTimeSeparator()
 {
     char separator[8] = {};
@@ -328,7 +349,7 @@ std::string ReadFile(const std::string& path)
     // A device name is refused before anything is opened: opening AUX or COM1 may wait
     // forever. Others may go on reading the file, but nobody may change it while it is
     // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
-    if (IsDeviceName(path, IsLeadByte))
+    if (IsSystemDeviceName(path))
         throw EFOpenError(path);
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
     if (!file || !IsDiskFile(file.get()))
@@ -356,7 +377,7 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    if (IsDeviceName(path, IsLeadByte))
+    if (IsSystemDeviceName(path))
         throw EFCreateError(path);
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
