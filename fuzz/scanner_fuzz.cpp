@@ -2,20 +2,13 @@
 
 #include "scanner_check.h"
 
+#include "unit/test_support.h"
+
 #include <cstdint>
-
-namespace {
-
-bool NoLeadBytes(unsigned char)
-{
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    scanner_check::Check(text, {NoLeadBytes, AsciiUpper}, false);
+    scanner_check::Check(text, kSingleByte, false);
     return 0;
 }
