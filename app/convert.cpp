@@ -38,12 +38,14 @@ void ConvertPackage(const RunNames& names)
 
 AnsiString FailureMessage(std::exception_ptr failure)
 {
+    // No exception at all means the runtime could not even allocate one.
+    static const char kOutOfMemory[] = "Out of memory";
     if (!failure)
-        return "Out of memory";
+        return kOutOfMemory;
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        return "Out of memory";
+        return kOutOfMemory;
     } catch (const std::exception& e) {
         return Printable(e.what());
     } catch (...) {

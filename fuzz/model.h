@@ -2,7 +2,9 @@
 
 // A second, deliberately plain reading of the line-list, package source, project file and
 // template rules, written apart from the tool's code so that the fuzz targets can hold
-// the real code against it. The code page is a single-byte one with ASCII upper-casing.
+// the real code against it. The code page is a single-byte one with ASCII upper-casing,
+// or, where a function takes shiftJis, code page 932 for text in which every lead byte
+// has a valid second byte (ValidShiftJis).
 
 #include <algorithm>
 #include <cctype>
@@ -131,19 +133,58 @@ inline std::string Upper(std::string s)
     return s;
 }
 
-/// Where the extension begins: the last '.' after the last '\', ':' or '/'.
-inline std::size_t ExtensionAt(const std::string& path)
+/// A first byte of a double-byte character in code page 932.
+inline bool ShiftJisLead(char c)
 {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t delimiter = path.find_last_of("\\:/");
-    if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter))
-        return path.size();
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+/// True when every lead byte of code page 932 in the text, read from its start, has a
+/// second byte that code page 932 allows there: 0x40 to 0x7E or 0x80 to 0xFC. Such a
+/// second byte is never a control byte, a blank, a quote, ',', ';', '.', ':', '/', '(' or
+/// '*', but it may be '\', '{' or '}'.
+inline bool ValidShiftJis(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!ShiftJisLead(text[i]))
+            continue;
+        if (i + 1 == text.size())
+            return false;
+        const auto second = static_cast<unsigned char>(text[++i]);
+        if (second < 0x40 || second == 0x7F || second > 0xFC)
+            return false;
+    }
+    return true;
+}
+
+/// Where the extension begins: the last '.' after the last '\\', ':' or '/'; in code page
+/// 932 the path is read from its start, two bytes for each double-byte character.
+inline std::size_t ExtensionAt(const std::string& path, bool shiftJis = false)
+{
+    if (!shiftJis) {
+        const std::size_t dot = path.rfind('.');
+        const std::size_t delimiter = path.find_last_of("\\:/");
+        if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter))
+            return path.size();
+        return dot;
+    }
+    std::size_t dot = path.size();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (ShiftJisLead(path[i]) && i + 1 < path.size())
+            ++i;
+        else if (path[i] == '\\' || path[i] == ':' || path[i] == '/')
+            dot = path.size();
+        else if (path[i] == '.')
+            dot = i;
+    }
     return dot;
 }
 
-inline std::string ChangeExt(const std::string& path, const std::string& ext)
+inline std::string ChangeExt(const std::string& path, const std::string& ext,
+                             bool shiftJis = false)
 {
-    return path.substr(0, ExtensionAt(path)) + ext;
+    return path.substr(0, ExtensionAt(path, shiftJis)) + ext;
 }
 
 inline std::string FileName(const std::string& path)
@@ -177,13 +218,22 @@ inline bool Conditional(const std::string& after)
 /// The line without comments, each comment a blank and each conditional directive a CR
 /// (which no line holds); comment carries a comment open at the line's start (1 brace,
 /// 2 parenthesis) to the next line. Quotes end with the line.
-inline std::string WithoutComments(const std::string& line, int& comment)
+inline std::string WithoutComments(const std::string& line, int& comment,
+                                   bool shiftJis = false)
 {
     std::string text;
     bool quoted = false;
     for (std::size_t j = 0; j < line.size(); ++j) {
         const char c = line[j];
         const bool pair = j + 1 < line.size();
+        if (shiftJis && pair && ShiftJisLead(c)) {
+            // A double-byte character is text, or nothing inside a comment; its second
+            // byte opens, closes and quotes nothing.
+            if (comment == 0)
+                text += line.substr(j, 2);
+            ++j;
+            continue;
+        }
         if (comment == 1) {
             if (c == '}')
                 comment = 0;
@@ -215,7 +265,8 @@ inline std::string WithoutComments(const std::string& line, int& comment)
 /// line feed, and then split: a conditional directive ends an item as ',' does, and so
 /// does the end of a line inside a quote.
 inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_t first,
-                               bool requiresSection, std::vector<std::string>& items)
+                               bool requiresSection, std::vector<std::string>& items,
+                               bool shiftJis = false)
 {
     int comment = 0;
     std::string text;
@@ -225,7 +276,7 @@ inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_
         if (comment == 0 &&
             (Upper(line) == "END." || (requiresSection && Upper(line) == "CONTAINS")))
             break;
-        text += WithoutComments(line, comment) + '\n';
+        text += WithoutComments(line, comment, shiftJis) + '\n';
     }
     std::string item;
     bool quoted = false;
@@ -257,7 +308,7 @@ inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_
 }
 
 /// The package source's package name, sections and resource directives.
-inline Package ParsePackage(std::string text)
+inline Package ParsePackage(std::string text, bool shiftJis = false)
 {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
@@ -278,15 +329,15 @@ inline Package ParsePackage(std::string text)
         }
         if (upper.compare(0, 7, "PACKAGE") == 0) {
             int comment = 0;
-            std::string name = WithoutComments(line.substr(7), comment);
+            std::string name = WithoutComments(line.substr(7), comment, shiftJis);
             std::replace(name.begin(), name.end(), '\r', ' ');
             package.name = Trim(name.substr(0, name.find(';')));
         } else if (upper == "REQUIRES") {
-            i = ReadSection(lines, i + 1, true, package.requires_);
+            i = ReadSection(lines, i + 1, true, package.requires_, shiftJis);
             continue;
         } else if (upper == "CONTAINS") {
             std::vector<std::string> items;
-            i = ReadSection(lines, i + 1, false, items);
+            i = ReadSection(lines, i + 1, false, items, shiftJis);
             for (const std::string& item : items) {
                 const std::size_t open = item.find('\'');
                 std::string path = item;
@@ -297,7 +348,7 @@ inline Package ParsePackage(std::string text)
                                                                               : close - open - 1));
                 }
                 if (!path.empty())
-                    package.contains.push_back(ChangeExt(path, ".pas"));
+                    package.contains.push_back(ChangeExt(path, ".pas", shiftJis));
             }
             continue;
         }

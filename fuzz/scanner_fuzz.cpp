@@ -1,52 +1,14 @@
-// The package source scanner on arbitrary bytes: the lines must split as the model
-// splits them, and the scan must give exactly what the model of the reading rules gives.
+// The package source scanner on arbitrary bytes, in a single-byte code page.
 
-#include "model.h"
+#include "scanner_check.h"
 
-#include "parser/package_source.h"
-#include "text/string_list.h"
+#include "unit/test_support.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-void Require(bool condition, const char* what, const std::string& value)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property failed: %s: \"%s\" (%zu bytes)\n", what, value.c_str(),
-                 value.size());
-    std::abort();
-}
-
-bool NoLeadBytes(unsigned char)
-{
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const std::vector<std::string> expected = model::SplitLines(text);
-    Require(std::vector<std::string>(lines.begin(), lines.end()) == expected,
-            "lines differ from the model", text);
-    const std::string joined = TextOfLines(text);
-    Require(joined == model::JoinLines(expected), "text differs from the model", text);
-    Require(TextOfLines(joined) == joined, "joined text splits differently", text);
-
-    const PackageSource package = ParsePackageSource(text, {NoLeadBytes, AsciiUpper});
-    const model::Package modelled = model::ParsePackage(text);
-    Require(package.packageName == modelled.name, "package name differs from the model",
-            package.packageName);
-    Require(package.requiresList == modelled.requires_, "requires differ from the model", text);
-    Require(package.containsList == modelled.contains, "contains differ from the model", text);
-    Require(package.resourceList == modelled.resources, "resources differ from the model", text);
+    scanner_check::Check(text, kSingleByte, false);
     return 0;
 }

@@ -47,8 +47,9 @@ inline CodePage SystemCodePage()
     return {IsLeadByte, UpperChar};
 }
 
-/// The command-line arguments after the program name, split by the runtime's rules
-/// with no wildcard expansion.
+/// The command-line arguments after the program name, with no wildcard expansion. On
+/// POSIX they are argv as the shell passed it; on Windows the tool splits the whole
+/// command line itself (SplitCommandLine), not by the C runtime's rules.
 std::vector<std::string> Arguments(int argc, char** argv);
 
 /// The text of a regular file (on Windows, a disk file whose name is no device), which

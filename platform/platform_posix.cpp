@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/pending_file.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 #include "text/text_reader.h"
@@ -81,70 +82,39 @@ private:
     sigset_t previous_;
 };
 
-/// A new file beside a target, which takes the target's place on Commit and is
-/// removed if it never does, also when a stop signal ends the run.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target_(target) {}
-    ~PendingFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        if (!name_.empty()) {
-            const StopSignalsHeld held;
-            unlink(name_.c_str());
-            g_pendingFile = nullptr;
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
+/// The POSIX calls of a temporary file (PendingFile); the signal handler removes the
+/// registered one.
+struct PosixFiles {
+    using Handle = int;
+    static constexpr Handle kNoHandle = -1;
+    using StopHeld = StopSignalsHeld;
+    LeadByteTest isLeadByte = IsLeadByte;
 
-    /// Creates the file under a name nobody uses yet; false when it cannot.
-    bool Open()
+    unsigned long long Seed() const
     {
-        const auto process = static_cast<unsigned long long>(getpid());
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const unsigned long long seed = process << 40 ^
-                                            static_cast<unsigned long long>(now.tv_nsec) ^
-                                            static_cast<unsigned long long>(now.tv_sec) << 30;
-            std::string name = TemporaryFileName(target_, seed, IsLeadByte);
-            const StopSignalsHeld held;
-            fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                name_ = std::move(name);
-                g_pendingFile = name_.c_str();
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<unsigned long long>(getpid()) << 40 ^
+               static_cast<unsigned long long>(now.tv_nsec) ^
+               static_cast<unsigned long long>(now.tv_sec) << 30;
     }
-    int Get() const { return fd_; }
-    /// False when closing fails: a write may have been lost.
-    bool Close()
+    CreateResult Create(const std::string& name, Handle& handle) const
     {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
+        handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0)
+            return CreateResult::Created;
+        return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
     }
-    /// Renames the closed file over the target.
-    bool Commit()
+    bool Usable(Handle) const { return true; }
+    bool Close(Handle handle) const { return close(handle) == 0; }
+    void Remove(const std::string& name) const { unlink(name.c_str()); }
+    bool Rename(const std::string& from, const std::string& to) const
     {
-        const StopSignalsHeld held;
-        if (rename(name_.c_str(), target_.c_str()) != 0)
-            return false;
-        g_pendingFile = nullptr;
-        name_.clear();
-        return true;
+        return rename(from.c_str(), to.c_str()) == 0;
     }
-
-private:
-    std::string target_;
-    std::string name_; // empty until the file exists, and again once it has been renamed
-    int fd_ = -1;
+    bool TryRenameAgain() const { return false; }
+    static const char* Registered() { return g_pendingFile.load(); }
+    static void Register(const char* path) { g_pendingFile = path; }
 };
 
 /// False for a file that is read-only: no write permission in its mode, or none for
@@ -291,7 +261,7 @@ void WriteFile(const std::string& path, std::string_view bytes)
     if (exists && !S_ISLNK(target.st_mode) && (!regular || !Writable(path, target.st_mode)))
         throw EFCreateError(path);
 
-    PendingFile file(path);
+    PendingFile<PosixFiles> file(path, PosixFiles{});
     if (!file.Open())
         throw EFCreateError(path);
     if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)

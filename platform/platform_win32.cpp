@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/command_line.h"
+#include "platform/pending_file.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
@@ -134,95 +135,93 @@ bool TargetBusy(DWORD error)
            error == ERROR_LOCK_VIOLATION;
 }
 
-/// A new file beside a target, which takes the target's place on Commit and is
-/// removed if it never does, also when the console ends the run.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target_(target) {}
-    ~PendingFile()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-        if (!name_.empty()) {
-            const PendingLockHeld held;
-            DeleteFileA(name_.c_str());
-            g_pendingFile = nullptr;
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
+/// The Windows calls of a temporary file (PendingFile); the console control handler
+/// removes the registered one.
+struct WindowsFiles {
+    using Handle = HANDLE;
+    static inline const Handle kNoHandle = INVALID_HANDLE_VALUE;
+    using StopHeld = PendingLockHeld;
+    LeadByteTest isLeadByte = IsLeadByte;
+    ULONGLONG renameDeadline = 0; // set at the first failed rename
 
-    /// Creates the file, shared only for deleting, under a name nobody uses yet; false
-    /// when it cannot or when what was created is no disk file.
-    bool Open()
+    unsigned long long Seed() const
     {
-        const auto process = static_cast<unsigned long long>(GetCurrentProcessId());
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            LARGE_INTEGER now{};
-            QueryPerformanceCounter(&now);
-            const unsigned long long seed =
-                process << 40 ^ static_cast<unsigned long long>(now.QuadPart);
-            std::string name = TemporaryFileName(target_, seed, IsLeadByte);
-            const PendingLockHeld held;
-            handle_ = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (handle_ != INVALID_HANDLE_VALUE) {
-                name_ = std::move(name);
-                g_pendingFile = name_.c_str();
-                return GetFileType(handle_) == FILE_TYPE_DISK;
-            }
-            const DWORD error = GetLastError();
-            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-                return false;
-        }
-        return false;
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        return static_cast<unsigned long long>(GetCurrentProcessId()) << 40 ^
+               static_cast<unsigned long long>(now.QuadPart);
     }
-    /// Writes all of bytes, a megabyte at a time; false when that fails. Under Wine, Ctrl-C
-    /// reaches the program only once the write under way is done.
-    bool Write(std::string_view bytes)
+    /// Shared only for deleting, so the control handler can remove it while it is open.
+    CreateResult Create(const std::string& name, Handle& handle) const
     {
-        while (!bytes.empty()) {
-            const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-            DWORD wrote = 0;
-            if (!::WriteFile(handle_, bytes.data(), part, &wrote, nullptr) || wrote == 0)
-                return false;
-            bytes.remove_prefix(wrote);
-        }
+        handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return CreateResult::Created;
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                   ? CreateResult::NameTaken
+                   : CreateResult::Failed;
+    }
+    bool Usable(Handle handle) const { return GetFileType(handle) == FILE_TYPE_DISK; }
+    bool Close(Handle handle) const { return CloseHandle(handle) != FALSE; }
+    void Remove(const std::string& name) const { DeleteFileA(name.c_str()); }
+    bool Rename(const std::string& from, const std::string& to) const
+    {
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    }
+    /// While another program has the target open without allowing the move, it is tried
+    /// again every 10 ms for about a second; a read-only target fails at once.
+    bool TryRenameAgain()
+    {
+        if (!TargetBusy(GetLastError()))
+            return false;
+        const ULONGLONG now = GetTickCount64();
+        if (renameDeadline == 0)
+            renameDeadline = now + 1000;
+        if (now >= renameDeadline)
+            return false;
+        Sleep(10);
         return true;
     }
-    /// False when closing fails: a write may have been lost.
-    bool Close()
-    {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(handle) != FALSE;
-    }
-    /// Moves the closed file over the target. While another program has the target open
-    /// without allowing that, the move is tried again for about a second; then it fails
-    /// and the target stays. It fails at once when the target is read-only.
-    bool Commit()
-    {
-        const ULONGLONG deadline = GetTickCount64() + 1000;
-        for (;;) {
-            {
-                const PendingLockHeld held;
-                if (MoveFileExA(name_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                    g_pendingFile = nullptr;
-                    name_.clear();
-                    return true;
-                }
-            }
-            if (!TargetBusy(GetLastError()) || GetTickCount64() >= deadline)
-                return false;
-            Sleep(10);
-        }
-    }
-
-private:
-    std::string target_;
-    std::string name_; // empty until the file exists, and again once it has been moved
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    static const char* Registered() { return g_pendingFile; }
+    static void Register(const char* path) { g_pendingFile = path; }
 };
+
+/// Writes all of bytes to the file, a megabyte at a time; false when that fails. Under
+/// Wine, Ctrl-C reaches the program only once the write under way is done.
+bool WriteAll(HANDLE file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD wrote = 0;
+        if (!::WriteFile(file, bytes.data(), part, &wrote, nullptr) || wrote == 0)
+            return false;
+        bytes.remove_prefix(wrote);
+    }
+    return true;
+}
+
+/// The system code page's forms of the superscript digits that name devices, found once.
+const SuperscriptDigits& SystemSuperscriptDigits()
+{
+    static const SuperscriptDigits digits = [] {
+        SuperscriptDigits forms;
+        const wchar_t superscripts[] = {L'\u00B9', L'\u00B2', L'\u00B3'};
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (!ToAnsi(std::wstring(1, superscripts[i]), forms[i]))
+                forms[i].clear();
+        }
+        return forms;
+    }();
+    return digits;
+}
+
+/// True when path names a device in the system code page.
+bool IsSystemDeviceName(const std::string& path)
+{
+    return IsDeviceName(path, IsLeadByte, SystemSuperscriptDigits());
+}
 
 char ReadTimeSeparator()
 {
@@ -328,7 +327,7 @@ std::string ReadFile(const std::string& path)
     // A device name is refused before anything is opened: opening AUX or COM1 may wait
     // forever. Others may go on reading the file, but nobody may change it while it is
     // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
-    if (IsDeviceName(path, IsLeadByte))
+    if (IsSystemDeviceName(path))
         throw EFOpenError(path);
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
     if (!file || !IsDiskFile(file.get()))
@@ -356,17 +355,17 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, std::string_view bytes)
 {
-    if (IsDeviceName(path, IsLeadByte))
+    if (IsSystemDeviceName(path))
         throw EFCreateError(path);
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         throw EFCreateError(path);
 
-    PendingFile file(path);
+    PendingFile<WindowsFiles> file(path, WindowsFiles{});
     if (!file.Open())
         throw EFCreateError(path);
-    const bool complete = file.Write(bytes);
+    const bool complete = WriteAll(file.Get(), bytes);
     if (!file.Close() || !complete)
         throw EWriteError();
     if (!file.Commit())

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <regex>
 #include <string>
@@ -277,6 +278,45 @@ TEST(PackageSource, StampUsesTheTimeSeparatorOfTheUserLocale)
     EXPECT_TRUE(
         std::regex_match(line, std::regex(R"(// Generated: \d\d-\d\d-\d{4}  \d\d\.\d\d\.\d\d)")))
         << line;
+}
+
+/// The local date and time a stamp "dd-mm-yyyy  hh:nn:ss" names, as seconds counted
+/// as if that local time were UTC; -1 when the line holds no valid stamp.
+long long StampSeconds(const std::string& line)
+{
+    static const std::regex stamp(
+        R"(// Generated: (\d\d)-(\d\d)-(\d{4})  (\d\d)[[:punct:]](\d\d)[[:punct:]](\d\d))");
+    std::smatch m;
+    if (!std::regex_match(line, m, stamp))
+        return -1;
+    std::tm parts{};
+    parts.tm_mday = std::stoi(m[1]);
+    parts.tm_mon = std::stoi(m[2]) - 1;
+    parts.tm_year = std::stoi(m[3]) - 1900;
+    parts.tm_hour = std::stoi(m[4]);
+    parts.tm_min = std::stoi(m[5]);
+    parts.tm_sec = std::stoi(m[6]);
+    const std::tm given = parts;
+    const long long seconds = timegm(&parts);
+    // timegm carries a field out of its range into the next; a stamp must need no carry.
+    const bool valid = parts.tm_mday == given.tm_mday && parts.tm_mon == given.tm_mon &&
+                       parts.tm_year == given.tm_year && parts.tm_hour == given.tm_hour &&
+                       parts.tm_min == given.tm_min && parts.tm_sec == given.tm_sec;
+    return valid ? seconds : -1;
+}
+
+TEST(PackageSource, StampIsTheLocalTimeOfTheRun)
+{
+    // A zone far from UTC, without daylight saving, half an hour and a quarter off the
+    // hour, and on a different day than UTC for part of each day: the stamp must be
+    // the local time, in every field, between the clock read before and after the run.
+    const long long offset = 12 * 3600 + 45 * 60;
+    const long long before = static_cast<long long>(std::time(nullptr)) + offset;
+    const std::string line = GeneratedLine({{"TZ", "<+1245>-12:45"}});
+    const long long after = static_cast<long long>(std::time(nullptr)) + offset;
+    const long long stamp = StampSeconds(line);
+    EXPECT_LE(before, stamp) << line;
+    EXPECT_LE(stamp, after) << line;
 }
 
 TEST(DefaultTemplate, ExampleGivesTheExpectedFiles)

@@ -439,6 +439,30 @@ TEST(WindowsDevices, NamesAreRefusedWithoutWaiting)
     }
 }
 
+TEST(WindowsDevices, SuperscriptDigitsAreDeviceDigits)
+{
+    if (!g_options.windows)
+        GTEST_SKIP() << "the Windows build";
+    // Windows opens COM¹ as a device, Wine as a file: the package source lies ready, so
+    // only the tool's own rule refuses it. Under C.UTF-8 Wine's code page is 1252, where
+    // the digits are 0xB9, 0xB2 and 0xB3; names and arguments reach Wine in UTF-8.
+    struct Case {
+        const char* name; // in UTF-8
+        const char* source; // as reported, in code page 1252
+    } const cases[] = {
+        {"COM\xC2\xB9", "COM\xB9.dpk"},
+        {"lpt\xC2\xB3", "lpt\xB3.dpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Scene scene;
+        scene.Box().Write(std::string(c.name) + ".dpk", kSource);
+        EXPECT_EQ(scene.Run(c.name, RunOptions{0, 30, 0}, {{"LC_ALL", "C.UTF-8"}}),
+                  std::string("Wait...\nError: Cannot open file ") + c.source + "\n");
+        EXPECT_FALSE(scene.Box().Exists(std::string(c.name) + ".bpk"));
+    }
+}
+
 TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
 {
     // 100 GB by its size, 30 bytes of text and a NUL: memory follows the text.

@@ -69,23 +69,9 @@ std::string MaskDates(const std::string& text)
                               std::regex_constants::format_first_only);
 }
 
-std::string Crlf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 const char kMinimalTemplate[] = "A=%s\nB=%s\nC=%s\nD=%s\nE=%s\nF=%s\n";
 const char kSuccess[] = "Wait...\nFiles X.bpk && X.cpp created.\n";
 const char kSource[] = "package X;\r\n";
-
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
-}
 
 std::string MinimalProject(const std::string& objectFiles, const std::vector<std::string>& units)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/expected_text.h"
+
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -103,9 +105,6 @@ private:
 /// build under Wine sees "/tmp/x/bin" as "Z:\tmp\x\bin".
 std::string ReportedPath(const std::string& path);
 
-/// Joins lines, each followed by CR LF.
-std::string Crlf(const std::vector<std::string>& lines);
-
 /// A template that asks for each of the six values once, one to a line.
 extern const char kMinimalTemplate[];
 
@@ -114,9 +113,6 @@ extern const char kSuccess[];
 
 /// The package source a Scene starts with unless told otherwise.
 extern const char kSource[];
-
-/// One FILE element of a project file's file list, as the tool writes it.
-std::string Entry(const std::string& file, const std::string& unit, const std::string& container);
 
 /// The project file of X.dpk made with kMinimalTemplate: the object files as the second
 /// value and a PascalCompiler entry for each unit, named as its own .pas file.

@@ -6,9 +6,7 @@
 
 namespace {
 
-using V = std::vector<std::string>;
-
-TEST(CommandLine, SplitsByTheRuntimeRules)
+TEST(CommandLine, SplitsByTheToolsOwnRules)
 {
     struct Case {
         const char* line;

@@ -329,6 +329,56 @@ TEST(PackageScanner, ConditionalBranchesAreAllKept)
     });
 }
 
+TEST(PackageScanner, TrimmingStopsAtTheBlank)
+{
+    // Codes 0 to 32 are trimmed; '!' (33) and every byte above 127 are text.
+    const PackageSource p = ParseLines({
+        "package \x1FPkg#\x1F;",
+        "requires",
+        "  \x1FLib$ , !Lib!\x1F, \xA0Lib\x80;",
+        "contains",
+        "  U in 'src\\U!', V in ' src\\V\x1F', W in '\x7FW\x7F';",
+        "end.",
+    });
+    EXPECT_EQ(p.packageName, "Pkg#");
+    EXPECT_EQ(p.requiresList, (V{"Lib$", "!Lib!", "\xA0Lib\x80"}));
+    EXPECT_EQ(p.containsList, (V{"src\\U!.pas", "src\\V.pas", "\x7FW\x7F.pas"}));
+}
+
+TEST(PackageScanner, DoubleByteCharactersAreSteppedOverWhole)
+{
+    // In code page 932, 0x95 followed by '{', '}' or '\\' is one character: its second
+    // byte opens or closes no comment and separates no folder. Read a byte at a time, the
+    // same sources give other lists.
+    struct Case {
+        const char* what;
+        V source;
+        V shiftJis;
+        V singleByte;
+    } const cases[] = {
+        {"a brace comment does not close at a second byte",
+         {"contains", "  A, { \x95} B, }", "  C;", "end."},
+         {"A.pas", "C.pas"},
+         {"A.pas", "B.pas", "} C.pas"}},
+        {"end. inside a comment that a second byte does not close",
+         {"contains", "  A, { \x95}", "end.", "  }", "  B;", "end."},
+         {"A.pas", "B.pas"},
+         {"A.pas"}},
+        {"a quoted path whose second byte is a backslash",
+         {"contains", "  A in 'x.y\x95\\A';", "end."},
+         {"x.pas"},
+         {"x.y\x95\\A.pas"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string& line : c.source)
+            text += line + "\n";
+        EXPECT_EQ(ParsePackageSource(text, kShiftJis).containsList, c.shiftJis);
+        EXPECT_EQ(ParsePackageSource(text, kSingleByte).containsList, c.singleByte);
+    }
+}
+
 TEST(PackageScanner, SecondByteOfADoubleByteCharacterOpensNoComment)
 {
     // In code page 932, 0x95 0x7B is one character ending in '{'.

@@ -1,16 +1,16 @@
 #pragma once
 
-// Helpers shared by the unit tests: the code pages to try the text rules in, file bytes
-// read and written as they are, and the expected forms of lines and file entries.
+// Helpers shared by the unit tests: the code pages to try the text rules in and file
+// bytes read and written as they are; the expected forms of lines and file entries come
+// from shared/expected_text.h.
 
+#include "shared/expected_text.h"
 #include "text/ansi_string.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-using V = std::vector<std::string>;
 
 /// A single-byte code page: no byte starts a two-byte character.
 inline bool NoLeadBytes(unsigned char)
@@ -40,21 +40,4 @@ inline std::string ReadBytes(const std::string& path)
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-/// Every line followed by CR LF.
-inline std::string Crlf(const V& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-/// One FILELIST entry of a project file.
-inline std::string Entry(const std::string& file, const std::string& unit,
-                         const std::string& container)
-{
-    return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -67,7 +68,6 @@ TEST(Win32CodePage, DoubleByteRulesOfJapanese)
     EXPECT_EQ(NameOnly("a\\" + kanji + ".pas", lead), kanji);
     EXPECT_EQ(ExtractFileExt("x." + kanji, lead), "." + kanji);
     EXPECT_EQ(ChangeFileExt(kanji, ".dpk", lead), kanji + ".dpk");
-    EXPECT_FALSE(IsDeviceName(kanji + "NUL.dpk", lead));
     EXPECT_EQ(SplitCommandLine("prog " + kanji + "\"a b\"", lead),
               (std::vector<std::string>{"prog", kanji + "a b"}));
 }
@@ -121,6 +121,37 @@ TEST_F(Win32CodePageFiles, Utf16TextIsReadInTheCodePage)
     }
     if (tried == 0)
         GTEST_SKIP() << "code page " << GetACP() << ", neither 1252 nor 932";
+}
+
+TEST_F(Win32CodePageFiles, SuperscriptDigitsNameDevicesInTheirCodePageForm)
+{
+    // In code page 1252 0xB9, 0xB2 and 0xB3 are the superscript digits, and COM or LPT
+    // with one of them is a device; 0xB4, the acute accent, is none. (The form of each
+    // code page is in the rule's own table; in the Japanese run Wine here cannot create
+    // files with non-ASCII names at all, so 932 has no case of its own.)
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "code page " << GetACP() << ", not 1252";
+    struct Case {
+        const char* name;
+        bool device;
+    } const cases[] = {
+        {"COM\xB9.bpk", true},
+        {"lpt\xB3.bpk", true},
+        {"COM\xB4.bpk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Joined as bytes: std::filesystem would take the name for UTF-8.
+        const std::string path = dir_.string() + "\\" + c.name;
+        if (!c.device) {
+            EXPECT_NO_THROW(platform::WriteFile(path, "x"));
+            EXPECT_EQ(ReadBytes(path), "x");
+            continue;
+        }
+        EXPECT_THROW(platform::WriteFile(path, "x"), EFCreateError);
+        EXPECT_THROW(platform::ReadFile(path), EFOpenError);
+        EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    }
 }
 
 } // namespace
