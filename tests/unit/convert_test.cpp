@@ -246,7 +246,10 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
             EXPECT_EQ(project.text,
                       MakeProject(PkgNames(), Source(twin), c.templateText, kSingleByte, 932).text);
         } catch (const EConvertError& e) {
-            ASSERT_NE(c.failing, nullptr) << e.what();
+            if (c.failing == nullptr) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
             EXPECT_EQ(e.what(), "Cannot convert file " + std::string(c.failing) + " to code page 932");
         }
     }
