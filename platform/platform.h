@@ -57,7 +57,8 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
 /// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
 /// character that cannot be given so is kUnreadable in the text. After the NUL the file
-/// is read on, holes skipped, only until a byte other than filler shows that text follows.
+/// is read on only until a byte other than filler shows that text follows; on POSIX the
+/// holes of a sparse file are skipped, not read.
 /// Others may read the file meanwhile but not write it.
 /// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
 /// read fails part-way.
