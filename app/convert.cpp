@@ -5,9 +5,12 @@
 #include "output/project_file.h"
 #include "parser/package_source.h"
 #include "platform/platform.h"
+#include "text/exceptions.h"
 #include "text/file_names.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
                       LeadByteTest isLeadByte)
@@ -21,19 +24,89 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
     return names;
 }
 
-void ConvertPackage(const RunNames& names)
+namespace {
+
+/// The text with every character that could not be read given as stand-in.
+AnsiString WithStandIn(AnsiString text, char standIn)
 {
-    const CodePage codePage = platform::SystemCodePage();
+    std::replace(text.begin(), text.end(), kUnreadable, standIn);
+    return text;
+}
+
+Warnings PackageWarnings(const RunNames& names, const FileText& source,
+                         const PackageSource& package, const CodePage& codePage)
+{
+    Warnings warnings;
+    if (source.textAfterEnd) {
+        warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
+                           std::to_string(source.end) +
+                           ", a NUL; the text after it is ignored");
+    }
+    if (!package.hasPackageLine) {
+        warnings.push_back(names.sourcePath +
+                           ": no package line; the project's first object file is \".obj\"");
+    } else if (!EqualsIgnoringCase(package.packageName, names.baseName, codePage.upper)) {
+        warnings.push_back(names.sourcePath + ": the package line names " + package.packageName +
+                           ", not " + names.baseName +
+                           "; the project's first object file is named after the package "
+                           "line: " +
+                           ChangeFileExt(package.packageName, ".obj", codePage.isLeadByte));
+    }
+    return warnings;
+}
+
+} // namespace
+
+Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
+                    const CodePage& codePage, unsigned codePageNumber)
+{
+    // Every character of the template is written, or is part of a '%' sequence.
+    if (templateText.find(kUnreadable) != AnsiString::npos)
+        throw EConvertError(names.templatePath, codePageNumber);
+    Project project;
+    if (source.text.find(kUnreadable) == AnsiString::npos) {
+        PackageSource package = ParsePackageSource(source.text, codePage);
+        AnsiString().swap(source.text); // the package holds what is needed of it
+        project.warnings = PackageWarnings(names, source, package, codePage);
+        project.text = MakeProjectFile(std::move(templateText), names.templatePath,
+                                       names.baseName, std::move(package), codePage);
+        return project;
+    }
+    // A character that could not be read stops the run only when it reaches the project
+    // file, not in a comment or a line the reading skips. It is read as '#' once and as
+    // '!' once: no reading rule tells the two apart, so the two projects differ exactly
+    // when such a character reaches a value that the template writes.
+    PackageSource package = ParsePackageSource(WithStandIn(source.text, '#'), codePage);
+    project.warnings = PackageWarnings(names, source, package, codePage);
+    project.text = MakeProjectFile(templateText, names.templatePath, names.baseName,
+                                   std::move(package), codePage);
+    if (MakeProjectFile(std::move(templateText), names.templatePath, names.baseName,
+                        ParsePackageSource(WithStandIn(source.text, '!'), codePage),
+                        codePage) != project.text)
+        throw EConvertError(names.sourcePath, codePageNumber);
+    return project;
+}
+
+Warnings ConvertPackage(const RunNames& names)
+{
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
-    PackageSource package = ParsePackageSource(platform::ReadFile(names.sourcePath), codePage);
-    platform::WriteFile(names.projectPath,
-                        MakeProjectFile(platform::ReadFile(names.templatePath), names.templatePath,
-                                        names.baseName, std::move(package), codePage));
+    FileText source = platform::ReadFile(names.sourcePath);
+    AnsiString templateText = platform::ReadFile(names.templatePath).text;
+    Project project = MakeProject(names, std::move(source), std::move(templateText),
+                                  platform::SystemCodePage(), platform::CodePageNumber());
+    platform::WriteFile(names.projectPath, project.text);
     // The stamp is the time the project file was complete.
     platform::WriteFile(
         names.sourceFilePath,
         MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()));
+    return std::move(project.warnings);
+}
+
+AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
+{
+    return std::to_string(count) + (count == 1 ? " more argument" : " more arguments") +
+           " ignored: only " + sourcePath + " is converted; each package needs a run of its own";
 }
 
 AnsiString FailureMessage(std::exception_ptr failure)

@@ -2,7 +2,11 @@
 
 #include "text/ansi_string.h"
 
+#include "text/text_reader.h"
+
+#include <cstddef>
 #include <exception>
+#include <vector>
 
 /// The file names of one conversion, each made once from the argument as typed.
 struct RunNames {
@@ -18,11 +22,36 @@ struct RunNames {
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
                       LeadByteTest isLeadByte);
 
+/// What a run tells the user besides its result, each the text of one line after
+/// "Warning: ". They never change the run's output or its exit status.
+using Warnings = std::vector<AnsiString>;
+
+/// The project file of a conversion and the warnings about its package source.
+struct Project {
+    AnsiString text;
+    Warnings warnings;
+};
+
+/// The project file for the package source as it was read and the template's text, all
+/// named by names, in the code page whose rules and number are given. A character of
+/// either that could not be read (kUnreadable) throws EConvertError "Cannot convert file
+/// <path> to code page <n>": in the template always, in the source only when it reaches
+/// the project file. The warnings say when text follows the NUL that ended the source,
+/// when it has no package line, and when its package line names another package than
+/// the file's name does, other than in case.
+Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
+                    const CodePage& codePage, unsigned codePageNumber);
+
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
 /// the rest. Reads the two inputs, then writes the project file and the package main
-/// source, each complete before the next step. Every failure leaves as an exception.
-void ConvertPackage(const RunNames& names);
+/// source, each complete before the next step, and returns MakeProject's warnings.
+/// Every failure leaves as an exception.
+Warnings ConvertPackage(const RunNames& names);
+
+/// The warning for arguments after the one that names the package source, which are
+/// ignored (count of them, at least 1).
+AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath);
 
 /// The text after "Error: " for a failure: the exception's message, "Out of memory"
 /// for an allocation that failed or when there is no exception at all (the runtime

@@ -46,6 +46,43 @@ void PrintUsage()
                 ContactAddress().c_str());
 }
 
+/// Where this installation takes its template from, for the help text.
+std::string TemplateLocation()
+{
+    try {
+        return Printable(platform::ProgramDirectory() + "defpackage.bpt");
+    } catch (...) {
+        return "defpackage.bpt in the program's own folder, which cannot be found now";
+    }
+}
+
+void PrintHelp()
+{
+    PrintUsage();
+    std::printf("\n"
+                "%s converts a Delphi package source into a C++ Builder 6 package project.\n"
+                "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
+                "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
+                "source, replacing files of those names. Each package needs a run of its own.\n"
+                "\n"
+                "The project file is made from the template\n"
+                "  %s\n"
+                "\n"
+                "Exit status: 0 when both files were written, 1 when no package was named or\n"
+                "the run failed, with one line \"Error: ...\". Warnings about what was not\n"
+                "read go to standard error and change neither. The README says more.\n",
+                kProgramName, TemplateLocation().c_str());
+}
+
+/// Prints a warning on standard error, after everything printed so far, so that the two
+/// keep their order when they go to the same place.
+void PrintWarning(const AnsiString& warning)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Warning: %s\n", Printable(warning).c_str());
+    std::fflush(stderr);
+}
+
 void PrintFailure(std::exception_ptr failure)
 {
     std::printf("Error: %s\n", FailureMessage(failure).c_str());
@@ -65,7 +102,7 @@ int RunRequest(const std::vector<std::string>& arguments)
         PrintUsage();
         return 1;
     case Request::Help:
-        PrintUsage();
+        PrintHelp();
         return 0;
     case Request::Version:
         return 0;
@@ -75,7 +112,10 @@ int RunRequest(const std::vector<std::string>& arguments)
     std::printf("Wait...\n");
     const RunNames names =
         MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
-    ConvertPackage(names);
+    if (arguments.size() > 1)
+        PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
+    for (const AnsiString& warning : ConvertPackage(names))
+        PrintWarning(warning);
     std::printf("Files %s && %s created.\n", Printable(names.projectPath).c_str(),
                 Printable(names.sourceFilePath).c_str());
     return 0;

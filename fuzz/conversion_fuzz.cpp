@@ -6,7 +6,9 @@
 // Each input is converted twice: once with a probe template that puts every value on
 // lines of its own, to check the values against the model's reading of the source, and
 // once with the fuzzed template, whose project file must be the model's filling of it
-// with those values, or nothing at all when the template is rejected.
+// with those values, or nothing at all when the template is rejected. Sources and
+// templates may be UTF-16 or UTF-32; a character of them that cannot be read must stop
+// the run exactly when the model finds it in what is written.
 
 #include "model.h"
 
@@ -15,6 +17,7 @@
 #include "platform/platform.h"
 #include "text/exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,15 +99,42 @@ void CheckPackageSourceFile()
             "package main source is not the fixed text", text);
 }
 
+/// The message of a character that cannot be read, in the named file.
+std::string ConvertMessage(const char* name)
+{
+    return "Cannot convert file " + Path(name) + " to code page 65001";
+}
+
+/// The values with every character that cannot be read taken out.
+std::vector<std::string> WithoutUnreadable(std::vector<std::string> values)
+{
+    for (std::string& value : values)
+        value.erase(std::remove(value.begin(), value.end(), model::kModelUnreadable), value.end());
+    return values;
+}
+
 /// Converts with the probe template, which puts every value on lines of its own, checks
-/// the values against the model's reading of the same source and returns them.
+/// the values against the model's reading of the same source and returns them. A
+/// character that cannot be read in any value stops the run, and nothing is written.
 std::vector<std::string> CheckValues(const std::string& source)
 {
     RemoveOutputs();
-    Convert("probe");
-    CheckPackageSourceFile();
+    const std::string text = model::FileText(source);
     const std::vector<std::string> values =
-        model::ProjectValues("P", model::ParsePackage(model::FileText(source)));
+        model::ProjectValues("P", model::ParsePackage(text));
+    const bool unreadable = model::HasUnreadable(source, text) &&
+                            values != WithoutUnreadable(values);
+    try {
+        Convert("probe");
+    } catch (const EConvertError& e) {
+        Require(unreadable && e.what() == ConvertMessage("P.dpk"),
+                "a source the model reads whole cannot be converted", e.what());
+        Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
+                "a source that cannot be converted still wrote a file", source);
+        return values;
+    }
+    Require(!unreadable, "a character that cannot be read was written", source);
+    CheckPackageSourceFile();
     std::string expected;
     for (const std::string& value : values)
         expected += value + "\n";
@@ -147,9 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The formatter sees the template after the line list has read it: the file's text up
     // to its first NUL, every line ending in CR LF.
+    const std::string templateFileText = model::FileText(templateText);
+    const bool templateUnreadable = model::HasUnreadable(templateText, templateFileText);
     std::vector<model::Piece> pieces;
-    const bool accepted =
-        model::ParseTemplate(model::Normalise(model::FileText(templateText)), 6, pieces);
+    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 6, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)
@@ -158,16 +189,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(Path("P.dpk"), source);
     WriteBytes(Path("fuzzed/defpackage.bpt"), templateText);
     const std::vector<std::string> values = CheckValues(source);
+    // A character of the source that cannot be read stops the run when the template
+    // writes it: then the project differs from the one without it.
+    const bool sourceUnreadable =
+        accepted && model::HasUnreadable(source, model::FileText(source)) &&
+        model::Fill(pieces, values) != model::Fill(pieces, WithoutUnreadable(values));
 
     RemoveOutputs();
     try {
         Convert("fuzzed");
+        Require(!templateUnreadable, "a template that cannot be read was used", templateText);
         Require(accepted, "accepted a template the model rejects", templateText);
+        Require(!sourceUnreadable, "a character that cannot be read was written", source);
         Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values)),
                 "project file differs from the model", templateText);
         CheckPackageSourceFile();
+    } catch (const EConvertError& e) {
+        const std::string message = e.what();
+        Require(templateUnreadable ? message == ConvertMessage("fuzzed/defpackage.bpt")
+                                   : sourceUnreadable && message == ConvertMessage("P.dpk"),
+                "a conversion error the model does not expect", message);
+        Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
+                "a failed conversion still wrote a file", message);
     } catch (const ETemplateError& e) {
-        Require(!accepted, "rejected a template the model accepts", e.what());
+        Require(!templateUnreadable && !accepted, "rejected a template the model accepts",
+                e.what());
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
                 "a rejected template still wrote a file", e.what());
     }

@@ -49,46 +49,73 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
-/// The text of a file as the tool reads it: the bytes, unless they begin with a UTF-16
-/// byte-order mark (FF FE little-endian, FE FF big-endian); then the characters after it
-/// up to the first NUL character, in UTF-8, with U+FFFD for a surrogate without its
-/// partner and for a last odd byte.
+/// Stands in the model's text for a character that cannot be read. 0xFF never stands in
+/// UTF-8, and only Unicode files are decoded, so the model tells it apart by itself.
+constexpr char kModelUnreadable = '\xFF';
+
+/// The text of a file as the tool reads it: the bytes up to the first NUL, unless they
+/// begin with a byte-order mark (FF FE 00 00 UTF-32 little-endian, 00 00 FE FF UTF-32
+/// big-endian, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian); then the characters
+/// after it up to the first NUL character, in UTF-8, without the marks repeated at its
+/// start and without a last code unit cut short, and kModelUnreadable for a surrogate
+/// without its partner or a UTF-32 value that is no character.
 inline std::string FileText(const std::string& bytes)
 {
-    const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
-    if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0)
-        return bytes;
-    std::vector<unsigned> units;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const unsigned a = static_cast<unsigned char>(bytes[i]);
-        const unsigned b = static_cast<unsigned char>(bytes[i + 1]);
-        units.push_back(little ? a + 256 * b : 256 * a + b);
+    struct Form {
+        const char* mark;
+        std::size_t markSize, unitSize;
+        bool little;
+    };
+    static const Form kForms[] = {{"\xFF\xFE\0\0", 4, 4, true},
+                                  {"\0\0\xFE\xFF", 4, 4, false},
+                                  {"\xFF\xFE", 2, 2, true},
+                                  {"\xFE\xFF", 2, 2, false}};
+    const Form* form = nullptr;
+    for (const Form& f : kForms) {
+        if (bytes.size() >= f.markSize && bytes.compare(0, f.markSize, f.mark, f.markSize) == 0) {
+            form = &f;
+            break;
+        }
     }
-    const bool odd = bytes.size() % 2 != 0;
+    if (!form)
+        return bytes.substr(0, bytes.find('\0'));
+    std::vector<unsigned> units;
+    for (std::size_t i = form->markSize; i + form->unitSize <= bytes.size(); i += form->unitSize) {
+        unsigned u = 0;
+        for (std::size_t k = 0; k < form->unitSize; ++k) {
+            const unsigned b = static_cast<unsigned char>(bytes[i + k]);
+            u |= form->little ? b << (8 * k) : b << (8 * (form->unitSize - 1 - k));
+        }
+        units.push_back(u);
+    }
+    const unsigned kBad = 0xFFFFFFFF;
     std::vector<unsigned> codes;
-    bool ended = false;
-    for (std::size_t i = 0; i < units.size() && !ended; ++i) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
         const unsigned u = units[i];
         const bool high = u >= 0xD800 && u < 0xDC00;
         const bool low = u >= 0xDC00 && u < 0xE000;
-        const bool paired =
-            high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
-        if (paired) {
-            codes.push_back(0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+        unsigned code = u;
+        if (form->unitSize == 4) {
+            if (high || low || u > 0x10FFFF)
+                code = kBad;
+        } else if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                   units[i + 1] < 0xE000) {
+            code = 0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00);
             ++i;
         } else if (high || low) {
-            codes.push_back(0xFFFD);
-        } else if (u == 0) {
-            ended = true;
-        } else {
-            codes.push_back(u);
+            code = kBad;
         }
+        if (code == 0)
+            break;
+        if (code == 0xFEFF && codes.empty())
+            continue;
+        codes.push_back(code);
     }
-    if (!ended && odd)
-        codes.push_back(0xFFFD);
     std::string text;
     for (const unsigned c : codes) {
-        if (c < 0x80) {
+        if (c == kBad) {
+            text += kModelUnreadable;
+        } else if (c < 0x80) {
             text += static_cast<char>(c);
         } else if (c < 0x800) {
             text += static_cast<char>(0xC0 + c / 64);
@@ -105,6 +132,15 @@ inline std::string FileText(const std::string& bytes)
         }
     }
     return text;
+}
+
+/// True when the text of the file holds a character that cannot be read: only a file
+/// with a byte-order mark can.
+inline bool HasUnreadable(const std::string& bytes, const std::string& text)
+{
+    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+                        bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
+    return marked && text.find(kModelUnreadable) != std::string::npos;
 }
 
 /// What saving a text through a line list writes.

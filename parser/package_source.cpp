@@ -276,6 +276,7 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
 
         if (line.size() >= 7 && IsKeyword(line.substr(0, 7), "PACKAGE", codePage)) {
             package.packageName = PackageLineName(line.substr(7), codePage);
+            package.hasPackageLine = true;
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.

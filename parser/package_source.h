@@ -11,6 +11,7 @@ struct PackageSource {
     TStringList requiresList; // the required packages, in source order
     TStringList containsList; // the contained units' paths, each ending in ".pas"
     TStringList resourceList; // the files of quoted $R directives outside the sections
+    bool hasPackageLine = false; // a package line was found, even one that names nothing
 };
 
 /// Scans the text of a package source, which may begin with a UTF-8 byte-order mark.

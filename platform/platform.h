@@ -2,6 +2,7 @@
 
 #include "text/ansi_string.h"
 #include "text/local_time.h"
+#include "text/text_reader.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ void PrepareProcess();
 
 /// The folder of the running executable, ending in its delimiter, in a form that
 /// ReadFile opens; throws Exception when it cannot be found. On POSIX everything up to
-/// the last '/' of the executable's resolved path. On Windows the folder of the wide
+/// the last '/' of the executable's resolved path: /proc/self/exe, or where /proc is not
+/// mounted the path the program was started by, made full and with links resolved. On Windows the folder of the wide
 /// module path, by its ANSI name when every character has one in the code page, else by
 /// its short (8.3) name; when neither exists, the ANSI name with '?' in it, which then
 /// only serves for the message.
@@ -53,13 +55,19 @@ inline CodePage SystemCodePage()
 std::vector<std::string> Arguments(int argc, char** argv);
 
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
-/// ends at its first NUL byte. A file that begins with a UTF-16 byte-order mark is read as
-/// UTF-16 (see TextReader) and given in UTF-8, or on Windows in the ANSI code page, where
-/// a character with no form throws Exception "Cannot convert file <path> to code page
-/// <n>". Others may read the file meanwhile but not write it.
+/// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
+/// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
+/// character that cannot be given so is kUnreadable in the text. After the NUL the file
+/// is read on only until a byte other than filler shows that text follows; on POSIX the
+/// holes of a sparse file are skipped, not read.
+/// Others may read the file meanwhile but not write it.
 /// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
 /// read fails part-way.
-std::string ReadFile(const std::string& path);
+FileText ReadFile(const std::string& path);
+
+/// The number of the code page the tool's text is in, for messages: 65001 (UTF-8) on
+/// POSIX, the ANSI code page on Windows.
+unsigned CodePageNumber();
 
 /// Makes path a file holding bytes. They are written to a new temporary file in the same
 /// folder (TemporaryFileName), which replaces path only once it is complete and closed;

@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +159,30 @@ char ReadTimeSeparator()
     return separator;
 }
 
+/// The running executable's full path with links resolved: what /proc/self/exe leads to,
+/// or where /proc is not mounted (a chroot, some containers) the path the kernel was
+/// asked to run, resolved against the working folder, which the tool never changes.
+std::string OwnPath()
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            break;
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+    const auto executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (executed == nullptr)
+        throw EProgramPathError();
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(executed, nullptr),
+                                                               &std::free);
+    if (!resolved)
+        throw EProgramPathError();
+    return resolved.get();
+}
+
 } // namespace
 
 void PrepareProcess()
@@ -180,18 +206,10 @@ void PrepareProcess()
 
 std::string ProgramDirectory()
 {
-    std::vector<char> buffer(PATH_MAX + 1);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0)
-            throw EProgramPathError();
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            // Only '/' separates folders here: ':' and '\' are ordinary in a POSIX path.
-            const std::string path(buffer.data(), static_cast<std::size_t>(length));
-            return path.substr(0, path.rfind('/') + 1);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    std::string path = OwnPath();
+    // Only '/' separates folders here: ':' and '\' are ordinary in a POSIX path.
+    path.erase(path.rfind('/') + 1);
+    return path;
 }
 
 LocalTime Now()
@@ -228,7 +246,7 @@ std::vector<std::string> Arguments(int argc, char** argv)
     return arguments;
 }
 
-std::string ReadFile(const std::string& path)
+FileText ReadFile(const std::string& path)
 {
     // Only a regular file is read: a FIFO would block the run until some writer came
     // and a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself
@@ -237,17 +255,29 @@ std::string ReadFile(const std::string& path)
     struct stat info {};
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw EFOpenError(path);
-    // The text grows with what is read, never from the file's nominal size, and the
-    // reading stops at the NUL that ends it. UTF-16 text becomes UTF-8, the tool's own.
+    // The text grows with what is read, never from the file's nominal size. Unicode text
+    // becomes UTF-8, the tool's own.
     TextReader text;
     char chunk[65536];
     for (;;) {
+        // After the end of the text, a hole reads as NULs: it is skipped, not read.
+        if (text.Ended()) {
+            const off_t at = lseek(file.Get(), 0, SEEK_CUR);
+            const off_t data = at < 0 ? at : lseek(file.Get(), at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                return text.Finish();
+        }
         const ssize_t got = read(file.Get(), chunk, sizeof chunk);
         if (got < 0)
             throw EReadError();
         if (text.Add(std::string_view(chunk, static_cast<std::size_t>(got))) || got == 0)
             return text.Finish();
     }
+}
+
+unsigned CodePageNumber()
+{
+    return 65001;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)

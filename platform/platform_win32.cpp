@@ -14,6 +14,7 @@
 #include <io.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <share.h>
 
 #define WIN32_LEAN_AND_MEAN
@@ -44,13 +45,11 @@ bool IsDiskFile(std::FILE* file)
     return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-/// The text in the ANSI code page; false when a character has no form there, with '?'
-/// in its place.
-bool ToAnsi(const std::wstring& wide, std::string& ansi)
+/// The text in the ANSI code page, or nothing when a character has no form there.
+std::optional<std::string> ToAnsi(const std::wstring& wide)
 {
-    ansi.clear();
     if (wide.empty())
-        return true;
+        return std::string();
     // UTF-8 has a form for every character, and takes neither the flag nor the question.
     const bool utf8 = GetACP() == CP_UTF8;
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
@@ -59,11 +58,33 @@ bool ToAnsi(const std::wstring& wide, std::string& ansi)
     const int size = static_cast<int>(wide.size());
     const int length =
         WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, asked);
-    if (length <= 0)
-        return false;
-    ansi.resize(static_cast<std::size_t>(length));
+    if (length <= 0 || lost)
+        return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_ACP, flags, wide.data(), size, ansi.data(), length, nullptr, asked);
-    return lost == FALSE;
+    if (lost)
+        return std::nullopt;
+    return ansi;
+}
+
+/// The text in the ANSI code page, with kUnreadable for each character that has no form
+/// there. Character by character only when the whole text has no form.
+std::string ToAnsiMarked(const std::wstring& wide)
+{
+    if (std::optional<std::string> ansi = ToAnsi(wide))
+        return std::move(*ansi);
+    std::string ansi;
+    for (std::size_t at = 0; at < wide.size();) {
+        // A surrogate pair is one character; the text holds no lone surrogate.
+        const std::size_t size = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() ? 2 : 1;
+        const std::optional<std::string> character = ToAnsi(wide.substr(at, size));
+        if (character)
+            ansi += *character;
+        else
+            ansi += kUnreadable;
+        at += size;
+    }
+    return ansi;
 }
 
 /// The wide form of UTF-8 text.
@@ -209,8 +230,7 @@ const SuperscriptDigits& SystemSuperscriptDigits()
         SuperscriptDigits forms;
         const wchar_t superscripts[] = {L'\u00B9', L'\u00B2', L'\u00B3'};
         for (std::size_t i = 0; i < forms.size(); ++i) {
-            if (!ToAnsi(std::wstring(1, superscripts[i]), forms[i]))
-                forms[i].clear();
+            forms[i] = ToAnsi(std::wstring(1, superscripts[i])).value_or(std::string());
         }
         return forms;
     }();
@@ -278,15 +298,16 @@ std::string ProgramDirectory()
     // The ANSI functions open the folder by its ANSI name when every character has one,
     // else by its short name. Failing both, the ANSI name with '?' serves the message.
     const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
-    std::string ansi;
-    if (ToAnsi(folder, ansi))
-        return ansi;
-    std::string shortName;
-    if (ToAnsi(ShortPath(folder), shortName) && !shortName.empty())
-        return shortName;
-    if (ansi.empty())
+    if (std::optional<std::string> ansi = ToAnsi(folder))
+        return std::move(*ansi);
+    const std::optional<std::string> shortName = ToAnsi(ShortPath(folder));
+    if (shortName && !shortName->empty())
+        return *shortName;
+    std::string marked = ToAnsiMarked(folder);
+    if (marked.empty())
         throw EProgramPathError();
-    return ansi;
+    std::replace(marked.begin(), marked.end(), kUnreadable, '?');
+    return marked;
 }
 
 LocalTime Now()
@@ -322,7 +343,7 @@ std::vector<std::string> Arguments(int, char**)
     return words;
 }
 
-std::string ReadFile(const std::string& path)
+FileText ReadFile(const std::string& path)
 {
     // A device name is refused before anything is opened: opening AUX or COM1 may wait
     // forever. Others may go on reading the file, but nobody may change it while it is
@@ -332,8 +353,7 @@ std::string ReadFile(const std::string& path)
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
     if (!file || !IsDiskFile(file.get()))
         throw EFOpenError(path);
-    // The text grows with what is read, never from the file's nominal size, and the
-    // reading stops at the NUL that ends it.
+    // The text grows with what is read, never from the file's nominal size.
     TextReader reader;
     char chunk[65536];
     for (;;) {
@@ -343,14 +363,16 @@ std::string ReadFile(const std::string& path)
     }
     if (std::ferror(file.get()))
         throw EReadError();
-    std::string text = reader.Finish();
-    if (!reader.IsUtf16())
-        return text;
-    // UTF-16 text comes as UTF-8, and the tool's own text is in the ANSI code page.
-    std::string ansi;
-    if (!ToAnsi(FromUtf8(text), ansi))
-        throw EConvertError(path, GetACP());
-    return ansi;
+    FileText read = reader.Finish();
+    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page.
+    if (reader.IsUnicode())
+        read.text = ToAnsiMarked(FromUtf8(read.text));
+    return read;
+}
+
+unsigned CodePageNumber()
+{
+    return GetACP();
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)

@@ -22,6 +22,17 @@ bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping
     return true;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b, UpperMapping upper)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(static_cast<unsigned char>(a[i])) != upper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 AnsiString Printable(std::string_view s)
 {
     static const char kHex[] = "0123456789ABCDEF";

@@ -33,7 +33,8 @@ public:
     EReadError() : Exception("Stream read error") {}
 };
 
-/// A text read as UTF-16 holds a character that the code page has no form for.
+/// A character of a Unicode file that could not be read (see kUnreadable) reaches what
+/// the tool writes.
 class EConvertError : public Exception {
 public:
     EConvertError(const std::string& path, unsigned codePage)

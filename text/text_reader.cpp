@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr unsigned kReplacement = 0xFFFD;
-
 void AppendUtf8(std::string& text, unsigned c)
 {
     if (c < 0x80) {
@@ -33,87 +31,186 @@ bool IsLowSurrogate(unsigned unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+constexpr unsigned kByteOrderMark = 0xFEFF;
+
 } // namespace
+
+bool IsFiller(char byte)
+{
+    return byte == '\0' || byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' ||
+           byte == '\v' || byte == '\f';
+}
 
 bool TextReader::Add(std::string_view piece)
 {
-    if (ended_)
-        return true;
     if (form_ == Form::Unknown) {
         // A piece may end inside the mark.
-        while (start_.size() < 2 && !piece.empty()) {
-            start_ += piece.front();
-            piece.remove_prefix(1);
-        }
-        if (start_.size() < 2)
+        // No mark is longer than four bytes, so four more always tell the form.
+        const std::string_view taken = piece.substr(0, 4);
+        start_.append(taken);
+        if (!TakeForm(false))
             return false;
-        if (start_ == "\xFF\xFE") {
-            form_ = Form::Utf16Little;
-        } else if (start_ == "\xFE\xFF") {
-            form_ = Form::Utf16Big;
-        } else {
-            form_ = Form::Bytes;
-            if (AddBytes(start_))
-                return true;
-        }
+        // start_ now holds only what followed the mark; the rest of the piece comes next.
+        piece.remove_prefix(taken.size());
+        std::string first;
+        first.swap(start_);
+        if (form_ == Form::Bytes)
+            AddBytes(first);
+        else
+            AddUnits(first);
     }
-    return form_ == Form::Bytes ? AddBytes(piece) : AddUtf16(piece);
+    if (textAfterEnd_)
+        return true;
+    if (form_ == Form::Bytes)
+        AddBytes(piece);
+    else
+        AddUnits(piece);
+    return textAfterEnd_;
 }
 
-std::string TextReader::Finish()
+FileText TextReader::Finish()
 {
-    if (form_ == Form::Unknown)
-        AddBytes(start_); // too short for a mark
+    if (form_ == Form::Unknown) {
+        // Too short for the mark it began like.
+        TakeForm(true);
+        std::string first;
+        first.swap(start_);
+        if (form_ == Form::Bytes)
+            AddBytes(first);
+        else
+            AddUnits(first);
+    }
+    // A code unit cut short by the end of the file is dropped; a high surrogate that no
+    // low one followed is a character that cannot be read.
     if (!ended_ && highSurrogate_ != 0)
-        AppendUtf8(text_, kReplacement);
-    if (!ended_ && halfUnit_)
-        AppendUtf8(text_, kReplacement);
-    ended_ = true;
-    return std::move(text_);
+        text_ += kUnreadable;
+    if (!ended_)
+        End(offset_);
+    FileText result;
+    result.text = std::move(text_);
+    result.end = end_;
+    result.textAfterEnd = textAfterEnd_;
+    return result;
 }
 
-bool TextReader::AddBytes(std::string_view bytes)
+bool TextReader::TakeForm(bool whole)
 {
-    const std::size_t nul = bytes.find('\0');
-    text_.append(bytes.substr(0, nul));
-    ended_ = nul != std::string_view::npos;
-    return ended_;
-}
-
-bool TextReader::AddUtf16(std::string_view bytes)
-{
-    for (const char byte : bytes) {
-        const unsigned value = static_cast<unsigned char>(byte);
-        halfUnit_ = !halfUnit_;
-        if (halfUnit_) {
-            firstByte_ = value;
+    struct Mark {
+        std::string_view bytes;
+        Form form;
+    };
+    // UTF-32 little-endian first: its mark begins with UTF-16 little-endian's.
+    static const Mark kMarks[] = {
+        {std::string_view("\xFF\xFE\0\0", 4), Form::Utf32Little},
+        {std::string_view("\0\0\xFE\xFF", 4), Form::Utf32Big},
+        {"\xFF\xFE", Form::Utf16Little},
+        {"\xFE\xFF", Form::Utf16Big},
+    };
+    const std::string_view start = start_;
+    for (const Mark& mark : kMarks) {
+        if (start.size() < mark.bytes.size()) {
+            if (!whole && mark.bytes.substr(0, start.size()) == start)
+                return false;
             continue;
         }
-        if (AddUnit(form_ == Form::Utf16Little ? firstByte_ | value << 8
-                                               : firstByte_ << 8 | value)) {
-            ended_ = true;
+        if (start.substr(0, mark.bytes.size()) == mark.bytes) {
+            form_ = mark.form;
+            offset_ = mark.bytes.size();
+            start_.erase(0, mark.bytes.size());
             return true;
         }
     }
-    return false;
+    form_ = Form::Bytes;
+    return true;
 }
 
-bool TextReader::AddUnit(unsigned unit)
+void TextReader::AddBytes(std::string_view bytes)
 {
+    if (!ended_) {
+        const std::size_t nul = bytes.find('\0');
+        text_.append(bytes.substr(0, nul));
+        if (nul == std::string_view::npos) {
+            offset_ += bytes.size();
+            return;
+        }
+        End(offset_ + nul);
+        offset_ += nul + 1;
+        bytes.remove_prefix(nul + 1);
+    }
+    offset_ += bytes.size();
+    LookAfterEnd(bytes);
+}
+
+void TextReader::AddUnits(std::string_view bytes)
+{
+    const bool little = form_ == Form::Utf16Little || form_ == Form::Utf32Little;
+    const unsigned size = form_ == Form::Utf16Little || form_ == Form::Utf16Big ? 2 : 4;
+    std::size_t at = 0;
+    // Once the text has ended, what follows is only looked at, byte by byte.
+    for (; at < bytes.size() && !ended_; ++at) {
+        const unsigned value = static_cast<unsigned char>(bytes[at]);
+        unit_ = little ? unit_ | value << (8 * unitBytes_) : unit_ << 8 | value;
+        ++offset_;
+        if (++unitBytes_ < size)
+            continue;
+        const unsigned unit = unit_;
+        unit_ = 0;
+        unitBytes_ = 0;
+        AddUnit(unit);
+    }
+    offset_ += bytes.size() - at;
+    LookAfterEnd(bytes.substr(at));
+}
+
+void TextReader::AddUnit(unsigned unit)
+{
+    const bool utf16 = form_ == Form::Utf16Little || form_ == Form::Utf16Big;
+    if (!utf16) {
+        AddCharacter(unit <= 0x10FFFF && !IsHighSurrogate(unit) && !IsLowSurrogate(unit)
+                         ? unit
+                         : 0x110000);
+        return;
+    }
     if (highSurrogate_ != 0) {
         const unsigned high = highSurrogate_;
         highSurrogate_ = 0;
         if (IsLowSurrogate(unit)) {
-            AppendUtf8(text_, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-            return false;
+            AddCharacter(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            return;
         }
-        AppendUtf8(text_, kReplacement);
+        AddCharacter(0x110000);
     }
-    if (unit == 0)
-        return true;
     if (IsHighSurrogate(unit))
         highSurrogate_ = unit;
     else
-        AppendUtf8(text_, IsLowSurrogate(unit) ? kReplacement : unit);
-    return false;
+        AddCharacter(IsLowSurrogate(unit) ? 0x110000 : unit);
+}
+
+/// Takes one character, or a value above 0x10FFFF for one that cannot be read.
+void TextReader::AddCharacter(unsigned c)
+{
+    if (c == 0) {
+        const unsigned size = form_ == Form::Utf16Little || form_ == Form::Utf16Big ? 2 : 4;
+        End(offset_ - size);
+    } else if (c > 0x10FFFF) {
+        text_ += kUnreadable;
+    } else if (c != kByteOrderMark || !text_.empty()) {
+        AppendUtf8(text_, c);
+    }
+}
+
+void TextReader::End(std::uint64_t at)
+{
+    ended_ = true;
+    end_ = at;
+}
+
+void TextReader::LookAfterEnd(std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        if (!IsFiller(byte)) {
+            textAfterEnd_ = true;
+            return;
+        }
+    }
 }

@@ -1,41 +1,73 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+/// Stands in a text for each character that could not be read: a sequence that is no
+/// well-formed UTF-16 or UTF-32, or (on Windows) a character that the ANSI code page has
+/// no form for. A NUL never stands in a text otherwise, because a NUL ends the text.
+constexpr char kUnreadable = '\0';
+
+/// The text of a file, and where it ended.
+struct FileText {
+    std::string text;
+    /// The byte offset of the NUL that ended the text, or the file's size.
+    std::uint64_t end = 0;
+    /// True when a byte other than NUL and white space follows that NUL.
+    bool textAfterEnd = false;
+};
+
+/// True for the bytes that may follow the end of a text without being text left unread:
+/// NUL, blank, tab, CR, LF, vertical tab and form feed.
+bool IsFiller(char byte);
+
 /// The text of a file, from the pieces it is read in.
 ///
-/// A file that begins with a UTF-16 byte-order mark, FF FE (little-endian) or FE FF
-/// (big-endian), is UTF-16: its text is its characters after the mark, up to the first
-/// NUL character, in UTF-8. A surrogate without its partner, and a last odd byte, each
-/// become U+FFFD. Any other file's text is its bytes up to the first NUL byte.
+/// A file that begins with a byte-order mark is Unicode: FF FE 00 00 UTF-32 little-endian,
+/// 00 00 FE FF UTF-32 big-endian, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian.
+/// Its text is its characters after the mark, up to the first NUL character, in UTF-8;
+/// marks repeated at the start of the text are dropped, and so is a last code unit cut
+/// short. A surrogate without its partner, and a UTF-32 value above 0x10FFFF or in the
+/// surrogate range, each become kUnreadable. Any other file's text is its bytes up to the
+/// first NUL byte.
 ///   "a\r\nb\0c" => "a\r\nb",  FF FE 61 00 3D D8 00 DE => "a\xF0\x9F\x98\x80"
 class TextReader {
 public:
-    /// Takes the next piece of the file; true once the text has ended, when the rest of
-    /// the file need not be read.
+    /// Takes the next piece of the file; true once the rest of the file need not be read:
+    /// the text has ended and something other than filler has followed it.
     bool Add(std::string_view piece);
 
-    /// The text, once the whole file (or all of it up to the end of the text) has been
-    /// added.
-    std::string Finish();
+    /// True once the NUL that ends the text has come: what follows is only looked at.
+    bool Ended() const { return ended_; }
 
-    /// True when the file is UTF-16, which is known once two bytes have been added.
-    bool IsUtf16() const { return form_ == Form::Utf16Little || form_ == Form::Utf16Big; }
+    /// The text, once the whole file (or all of it that Add asked for) has been added.
+    FileText Finish();
+
+    /// True when the file is UTF-16 or UTF-32, which is known once its mark has been
+    /// added, or at Finish.
+    bool IsUnicode() const { return form_ != Form::Unknown && form_ != Form::Bytes; }
 
 private:
-    enum class Form { Unknown, Bytes, Utf16Little, Utf16Big };
+    enum class Form { Unknown, Bytes, Utf16Little, Utf16Big, Utf32Little, Utf32Big };
 
-    bool AddBytes(std::string_view bytes);
-    bool AddUtf16(std::string_view bytes);
-    /// Appends one UTF-16 code unit; true when it is the NUL that ends the text.
-    bool AddUnit(unsigned unit);
+    /// Tells the form by the first bytes; false while more are needed to tell it.
+    bool TakeForm(bool whole);
+    void AddBytes(std::string_view bytes);
+    void AddUnits(std::string_view bytes);
+    void AddUnit(unsigned unit);
+    void AddCharacter(unsigned c);
+    void End(std::uint64_t at);
+    void LookAfterEnd(std::string_view bytes);
 
     Form form_ = Form::Unknown;
-    bool ended_ = false;
-    std::string start_; // the first bytes, until there are two to tell the form by
+    std::string start_; // the first bytes, until the form can be told by them
     std::string text_;
-    bool halfUnit_ = false; // UTF-16: a code unit's first byte has come, its second not
-    unsigned firstByte_ = 0; // that first byte
+    std::uint64_t offset_ = 0; // bytes of the file taken so far
+    bool ended_ = false;
+    std::uint64_t end_ = 0;
+    bool textAfterEnd_ = false;
+    unsigned unitBytes_ = 0; // bytes of the code unit under way
+    unsigned unit_ = 0; // its value so far
     unsigned highSurrogate_ = 0; // UTF-16: a high surrogate waiting for its low one
 };

@@ -23,6 +23,20 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
     const std::string usage = std::string("Type: ") +
                               (g_options.windows ? "Quillan.exe" : "quillan") +
                               " delphiprj.dpk\n\n\nContacts: quillan@example.org\n";
+    // The help names the template of this installation: the sandbox's.
+    const std::string help =
+        usage + "\n" + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " converts a Delphi package source into a C++ Builder 6 package project.\n"
+        "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
+        "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
+        "source, replacing files of those names. Each package needs a run of its own.\n"
+        "\n"
+        "The project file is made from the template\n"
+        "  @\n"
+        "\n"
+        "Exit status: 0 when both files were written, 1 when no package was named or\n"
+        "the run failed, with one line \"Error: ...\". Warnings about what was not\n"
+        "read go to standard error and change neither. The README says more.\n";
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -30,13 +44,13 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
         const char* converted; // the package whose files were written, or none
     } const cases[] = {
         {{}, 1, usage, nullptr},
-        {{"--help"}, 0, usage, nullptr},
-        {{"-h"}, 0, usage, nullptr},
+        {{"--help"}, 0, help, nullptr},
+        {{"-h"}, 0, help, nullptr},
         {{"--version"}, 0, "", nullptr},
         // Help on Windows only; elsewhere a path in the root folder.
         {{"/?"},
          g_options.windows ? 0 : 1,
-         g_options.windows ? usage : "Wait...\nError: Cannot open file /?.dpk\n",
+         g_options.windows ? help : "Wait...\nError: Cannot open file /?.dpk\n",
          nullptr},
         {{"./--help"}, 0, "Wait...\nFiles ./--help.bpk && ./--help.cpp created.\n", "--help"},
         // Followed by anything, "--help" is the package as any first argument is.
@@ -51,7 +65,10 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
             box.Write(std::string(package) + ".dpk", "package p;\r\n");
         const RunResult run = box.Run(c.arguments);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(AfterBanner(run), c.output);
+        std::string output = c.output;
+        if (const std::size_t at = output.find("  @\n"); at != std::string::npos)
+            output.replace(at + 2, 1, TemplatePath(box));
+        EXPECT_EQ(AfterBanner(run), output);
         for (const char* package : packages) {
             const bool converted = c.converted && std::strcmp(package, c.converted) == 0;
             EXPECT_EQ(box.Exists(std::string(package) + ".bpk"), converted) << package;
@@ -127,6 +144,75 @@ TEST(CommandLine, ArgumentFormsReadTheDpkBesideThem)
         EXPECT_TRUE(box.Exists(file + ".bpk"));
         EXPECT_TRUE(box.Exists(file + ".cpp"));
     }
+}
+
+TEST(Warnings, WhatWasNotReadIsSaidOnStandardError)
+{
+    const std::string utf16WithoutMark("p\0a\0c\0k\0a\0g\0e\0 \0X\0;\0\r\0\n\0", 24);
+    struct Case {
+        const char* name;
+        std::string source; // of the file X.dpk, or of "a\tb.dpk" when the argument is that
+        std::vector<std::string> arguments;
+        std::string errors;
+        bool nativeOnly;
+    } const cases[] = {
+        {"a sound package", "package X;\r\n", {"X"}, "", false},
+        {"a name differing only in case", "package x;\r\n", {"X"}, "", false},
+        {"NUL bytes and blanks only at the end", std::string("package X;\r\n\0\0 \r\n\0", 17),
+         {"X"}, "", false},
+        {"arguments after the first", "package X;\r\n", {"X", "Y.dpk", "Z.dpk"},
+         "Warning: 2 more arguments ignored: only X.dpk is converted; each package needs a run "
+         "of its own\n",
+         false},
+        {"one argument after the first", "package X;\r\n", {"X", "Y.dpk"},
+         "Warning: 1 more argument ignored: only X.dpk is converted; each package needs a run "
+         "of its own\n",
+         false},
+        {"text after a NUL", std::string("package X;\r\n\0\0contains\r\n", 24), {"X"},
+         "Warning: X.dpk: reading stopped at byte offset 12, a NUL; the text after it is "
+         "ignored\n",
+         false},
+        {"no package line", "", {"X"},
+         "Warning: X.dpk: no package line; the project's first object file is \".obj\"\n", false},
+        {"UTF-16 without its mark", utf16WithoutMark, {"X"},
+         "Warning: X.dpk: reading stopped at byte offset 1, a NUL; the text after it is ignored\n"
+         "Warning: X.dpk: no package line; the project's first object file is \".obj\"\n",
+         false},
+        {"another package's name", "package G113CR69;\r\n", {"X"},
+         "Warning: X.dpk: the package line names G113CR69, not X; the project's first object "
+         "file is named after the package line: G113CR69.obj\n",
+         false},
+        {"control bytes in the file's name", "package Y;\r\n", {"a\tb"},
+         "Warning: a\\x09b.dpk: the package line names Y, not a\\x09b; the project's first "
+         "object file is named after the package line: Y.obj\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        if (c.nativeOnly && g_options.windows)
+            continue;
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        const std::string stem = c.arguments[0];
+        box.Write(stem + ".dpk", c.source);
+        const RunResult run = box.Run(c.arguments);
+        // Standard output and the exit status are those of any conversion.
+        EXPECT_EQ(run.status, 0);
+        const std::string shown = std::regex_replace(stem, std::regex("\t"), "\\x09");
+        EXPECT_EQ(AfterBanner(run),
+                  "Wait...\nFiles " + shown + ".bpk && " + shown + ".cpp created.\n");
+        EXPECT_EQ(Warnings(run), c.errors);
+        EXPECT_TRUE(box.Exists(stem + ".bpk"));
+    }
+}
+
+TEST(Warnings, FailedRunPrintsNone)
+{
+    // The failure is what counts; what was read of the source no longer matters.
+    Scene scene(std::string("contains\0x", 10), "%d");
+    const std::string output = scene.Run("X");
+    EXPECT_EQ(output.compare(0, 15, "Wait...\nError: "), 0) << output;
+    EXPECT_EQ(scene.Errors(), "");
 }
 
 TEST(ProjectFile, FullPackageListsEveryFileInOrder)

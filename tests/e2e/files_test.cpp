@@ -465,23 +465,30 @@ TEST(WindowsDevices, SuperscriptDigitsAreDeviceDigits)
 
 TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
 {
-    // 100 GB by its size, 30 bytes of text and a NUL: memory follows the text.
+    // 100 GB by its size, 30 bytes of text and a NUL: memory follows the text. After the
+    // NUL the file is looked at for text; the native program skips the hole, but Wine
+    // tells Quillan.exe of no holes, so it reads them, at about 400 MB a second: its file
+    // is 2 GB.
     std::string text = "package Sparse;\r\n";
     text.resize(30, ' ');
     text += '\0';
     Scene scene(text);
     scene.SkipSourceCheck();
     const std::string source = scene.Work("X.dpk");
-    const unsigned long long size = 100ull << 30;
+    const unsigned long long size = g_options.windows ? 2ull << 30 : 100ull << 30;
     struct stat info {};
     if (truncate(source.c_str(), static_cast<off_t>(size)) != 0 || stat(source.c_str(), &info) != 0)
-        GTEST_SKIP() << "the file system refuses a 100 GB file";
+        GTEST_SKIP() << "the file system refuses a file of " << size << " bytes";
     if (static_cast<unsigned long long>(info.st_blocks) * 512 > (1 << 20))
         GTEST_SKIP() << "the file system does not keep the file sparse";
     // The native run gets far less address space than the file's size.
     const unsigned long long addressSpace =
         g_options.launcher.empty() && !g_options.sanitized ? 256ull << 20 : 0;
     EXPECT_EQ(scene.Run("X", RunOptions{addressSpace, 60, 0}), kSuccess);
+    // Only NULs follow the text: no word of them.
+    EXPECT_EQ(scene.Errors(), "Warning: X.dpk: the package line names Sparse, not X; the "
+                              "project's first object file is named after the package line: "
+                              "Sparse.obj\n");
     const std::string head = "A=X.bpl\r\nB=Sparse.obj\r\n";
     EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, head.size(), head), 0);
     EXPECT_EQ(fs::file_size(source), size);
@@ -494,7 +501,7 @@ TEST(PackageSource, SparseSourceIsReadOnlyToItsNul)
 }
 
 /// Text of code points in one of the forms a source may take.
-enum class Form { Utf8, Latin1, Utf16Little, Utf16Big };
+enum class Form { Utf8, Latin1, Utf16Little, Utf16Big, Utf32Little, Utf32Big };
 
 std::string Encode(const std::u32string& text, Form form)
 {
@@ -505,11 +512,19 @@ std::string Encode(const std::u32string& text, Form form)
         bytes += form == Form::Utf16Little ? low : high;
         bytes += form == Form::Utf16Little ? high : low;
     };
+    auto unit32 = [&](unsigned u) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(u >> (form == Form::Utf32Little ? 8 * i : 24 - 8 * i));
+    };
     if (form == Form::Utf16Little || form == Form::Utf16Big)
         unit(0xFEFF);
+    if (form == Form::Utf32Little || form == Form::Utf32Big)
+        unit32(0xFEFF);
     for (const char32_t c : text) {
         const auto code = static_cast<unsigned>(c);
-        if (form == Form::Latin1) {
+        if (form == Form::Utf32Little || form == Form::Utf32Big) {
+            unit32(code);
+        } else if (form == Form::Latin1) {
             bytes += static_cast<char>(code); // all the text's characters are below 256
         } else if (form == Form::Utf8) {
             if (code < 0x80) {
@@ -553,17 +568,31 @@ TEST(PackageSource, Utf16SourceGivesTheProjectOfItsTwin)
         const char* name;
         std::u32string text;
         Form form;
+        std::string tail; // bytes after the encoded text
     } const cases[] = {
-        {"little-endian", text, Form::Utf16Little},
-        {"big-endian", text, Form::Utf16Big},
-        {"only the byte-order mark", U"", Form::Utf16Little},
+        {"little-endian", text, Form::Utf16Little, ""},
+        {"big-endian", text, Form::Utf16Big, ""},
+        {"only the byte-order mark", U"", Form::Utf16Little, ""},
+        {"UTF-32 little-endian", text, Form::Utf32Little, ""},
+        {"UTF-32 big-endian", text, Form::Utf32Big, ""},
+        {"UTF-32 only the byte-order mark", U"", Form::Utf32Big, ""},
+        {"odd last byte", text, Form::Utf16Little, "\x41"},
+        {"UTF-32 last unit cut short", text, Form::Utf32Big, "\0\0\x41"},
+        {"byte-order mark repeated", U"\ufeff" + text, Form::Utf16Big, ""},
+        {"UTF-32 byte-order mark repeated", U"\ufeff\ufeff" + text, Form::Utf32Little, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene twin(Encode(c.text, g_options.windows ? Form::Latin1 : Form::Utf8));
+        const std::u32string twinText = c.text.substr(c.text.find_first_not_of(U'\ufeff') ==
+                                                              std::u32string::npos
+                                                          ? c.text.size()
+                                                          : c.text.find_first_not_of(U'\ufeff'));
+        Scene twin(Encode(twinText, g_options.windows ? Form::Latin1 : Form::Utf8));
         EXPECT_EQ(twin.Run("X", {}, kWestern), kSuccess);
-        Scene scene(Encode(c.text, c.form));
+        const std::string twinWarnings = twin.Errors();
+        Scene scene(Encode(c.text, c.form) + c.tail);
         EXPECT_EQ(scene.Run("X", {}, kWestern), kSuccess);
+        EXPECT_EQ(scene.Errors(), twinWarnings);
         EXPECT_EQ(scene.Box().Read("X.bpk"), twin.Box().Read("X.bpk"));
         if (!c.text.empty()) {
             EXPECT_NE(scene.Box().Read("X.bpk"), MinimalProject(".obj")) << "an empty project";
@@ -571,15 +600,63 @@ TEST(PackageSource, Utf16SourceGivesTheProjectOfItsTwin)
     }
 }
 
-TEST(WindowsPackageSource, Utf16CharacterOutsideTheCodePageIsAnError)
+TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
 {
-    if (!g_options.windows)
-        GTEST_SKIP() << "the Windows build";
-    Scene scene(Encode(U"package \u674e;\r\n", Form::Utf16Little));
-    EXPECT_EQ(scene.Run("X", {}, kWestern),
-              "Wait...\nError: Cannot convert file X.dpk to code page 1252\n");
-    EXPECT_FALSE(scene.Box().Exists("X.bpk"));
-    EXPECT_FALSE(scene.Box().Exists("X.cpp"));
+    // U+0141 has no form in code pages 1252 and 932, U+674E in 1252 only; a lone
+    // surrogate is no character anywhere. Natively the tool's text is UTF-8 (65001).
+    const std::u32string lone(1, static_cast<char32_t>(0xD800));
+    struct Case {
+        const char* name;
+        std::u32string unit; // the unit's name and file
+        std::u32string comment;
+        bool fails1252;
+        bool fails932;
+        bool failsNative;
+    } const cases[] = {
+        {"outside the code pages in a comment", U"A", U"Author: \u0141ukasz", false, false, false},
+        {"outside the code pages in a unit path", U"\u0141", U"", true, true, false},
+        {"outside 1252 in a unit path", U"\u674e", U"", true, false, false},
+        {"a lone surrogate in a comment", U"A", U"x" + lone, false, false, false},
+        {"a lone surrogate in a unit path", U"A" + lone, U"", true, true, true},
+    };
+    const std::map<std::string, std::string> japanese = {{"LC_ALL", "ja_JP.UTF-8"}};
+    for (const Case& c : cases) {
+        for (const Form form : {Form::Utf16Little, Form::Utf32Big}) {
+            for (const bool western : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (form == Form::Utf16Little ? ", UTF-16" : ", UTF-32") +
+                             (western ? ", western" : ", Japanese"));
+                const std::u32string text = U"package X;\r\ncontains\r\n  U in 'src\\" + c.unit +
+                                            U".pas'; // " + c.comment + U"\r\nend.\r\n";
+                Scene scene(Encode(text, form));
+                const std::string output = scene.Run("X", {}, western ? kWestern : japanese);
+                const bool fails = !g_options.windows ? c.failsNative
+                                   : western          ? c.fails1252
+                                                      : c.fails932;
+                if (fails) {
+                    const char* codePage = !g_options.windows ? "65001" : western ? "1252" : "932";
+                    EXPECT_EQ(output, std::string("Wait...\nError: Cannot convert file X.dpk to "
+                                                  "code page ") +
+                                          codePage + "\n");
+                    EXPECT_FALSE(scene.Box().Exists("X.bpk"));
+                    EXPECT_FALSE(scene.Box().Exists("X.cpp"));
+                    continue;
+                }
+                EXPECT_EQ(output, kSuccess);
+                // The unit in the tool's text: UTF-8 natively, code page 932 on Windows.
+                std::string unit = "A";
+                if (c.unit == U"\u0141")
+                    unit = "\xC5\x81";
+                else if (c.unit == U"\u674e")
+                    unit = g_options.windows ? "\x97\x9B" : "\xE6\x9D\x8E";
+                EXPECT_EQ(scene.Box().Read("X.bpk"),
+                          Crlf({"A=X.bpl", "B=X.obj src\\" + unit + ".obj", "C=X.res",
+                                "D=rtl.bpi", "E=X.cpp", "F=" + Entry("X.cpp", "X", "CCompiler"),
+                                Entry("X.res", "X.res", "ResTool"),
+                                Entry("src\\" + unit + ".pas", unit, "PascalCompiler"),
+                                Entry("rtl.bpi", "rtl", "BpiTool"), ""}));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -121,6 +121,24 @@ std::string AfterBanner(const RunResult& run)
     return output.substr(creditEnd + 1);
 }
 
+std::string Warnings(const RunResult& run)
+{
+    const std::string errors = Console(run.errors);
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        std::size_t end = errors.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "a last line without its end: " << errors;
+        end = std::min(end, errors.size());
+        const std::string line = errors.substr(start, end - start);
+        EXPECT_EQ(line.compare(0, 9, "Warning: "), 0) << "not a warning: " << line;
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 32; }))
+            << "a control byte in: " << line;
+        start = end + 1;
+    }
+    return errors;
+}
+
 Sandbox::Sandbox()
 {
     std::string pattern = (fs::temp_directory_path() / "quillan-e2e-XXXXXX").string();
@@ -200,7 +218,8 @@ StartedRun Sandbox::Start(const std::vector<std::string>& arguments,
                           const std::map<std::string, std::string>& environment,
                           const RunOptions& options) const
 {
-    const std::string outputPath = root_ + "/stdout-" + std::to_string(runs_++) + ".txt";
+    const std::string outputPath = root_ + "/stdout-" + std::to_string(runs_) + ".txt";
+    const std::string errorsPath = root_ + "/stderr-" + std::to_string(runs_++) + ".txt";
     std::vector<std::string> command;
     if (!g_options.launcher.empty())
         command.push_back(g_options.launcher);
@@ -223,11 +242,12 @@ StartedRun Sandbox::Start(const std::vector<std::string>& arguments,
                             : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || chdir(work_.c_str()) != 0 || dup2(out, STDOUT_FILENO) < 0)
             _exit(126);
-        // The tool reads no input. Under a launcher, Wine's own background processes
-        // must not keep the test's error pipe open, so its messages are dropped.
+        // The tool reads no input. Its standard error goes to a file, also so that Wine's
+        // own background processes keep no pipe of the test open.
         const int none = open("/dev/null", O_RDWR);
-        if (none < 0 || dup2(none, STDIN_FILENO) < 0 ||
-            (!g_options.launcher.empty() && dup2(none, STDERR_FILENO) < 0))
+        const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (none < 0 || errors < 0 || dup2(none, STDIN_FILENO) < 0 ||
+            dup2(errors, STDERR_FILENO) < 0)
             _exit(126);
         // A write to a pipe nobody reads then raises SIGPIPE, as in a shell.
         sigset_t pipeSignal;
@@ -259,7 +279,7 @@ StartedRun Sandbox::Start(const std::vector<std::string>& arguments,
     }
     if (options.unreadOutput)
         close(unread[1]);
-    return {child, options.unreadOutput ? std::string() : outputPath};
+    return {child, options.unreadOutput ? std::string() : outputPath, errorsPath};
 }
 
 RunResult Sandbox::Finish(const StartedRun& run) const
@@ -270,6 +290,11 @@ RunResult Sandbox::Finish(const StartedRun& run) const
     if (!run.outputPath.empty()) {
         result.output = ReadFileBytes(run.outputPath);
         fs::remove(run.outputPath);
+    }
+    std::error_code ignored;
+    if (fs::exists(run.errorsPath, ignored)) {
+        result.errors = ReadFileBytes(run.errorsPath);
+        fs::remove(run.errorsPath, ignored);
     }
     return result;
 }
@@ -354,6 +379,7 @@ std::string Scene::Run(const std::string& argument, RunOptions options,
 std::string Scene::Check(const RunResult& run) const
 {
     const std::string tail = AfterBanner(run);
+    errors_ = Warnings(run);
     const bool failed = tail.compare(0, 15, "Wait...\nError: ") == 0;
     EXPECT_EQ(run.status, failed ? 1 : 0) << tail;
     if (failed) {

@@ -32,12 +32,14 @@ struct RunOptions {
 struct RunResult {
     int status = -1; // exit status, or 128 + signal number when killed
     std::string output; // everything written to standard output
+    std::string errors; // everything written to standard error
 };
 
 /// A run started by Sandbox::Start, to be ended by Sandbox::Finish.
 struct StartedRun {
     pid_t process = -1;
     std::string outputPath; // where its standard output goes; empty when nobody reads it
+    std::string errorsPath; // where its standard error goes
 };
 
 /// A fresh temporary folder holding bin/ (the executable and a template beside it) and
@@ -126,6 +128,10 @@ std::string TemplatePath(const Sandbox& box);
 /// The console output of a run as a user reads it: a Windows console run writes CR LF.
 std::string Console(const std::string& output);
 
+/// Checks that every line of a run's standard error is a warning, "Warning: " and text
+/// without control bytes, and returns them as a user reads them.
+std::string Warnings(const RunResult& run);
+
 /// Checks the three banner lines of a run (an empty line, the product, the credit) and
 /// returns what the run printed after them.
 std::string AfterBanner(const RunResult& run);
@@ -164,8 +170,12 @@ public:
     std::string Run(const std::string& argument = "X", RunOptions options = {},
                     const std::map<std::string, std::string>& environment = {}) const;
 
-    /// Checks a finished run and returns what it printed after the banner.
+    /// Checks a finished run and returns what it printed after the banner. Standard error
+    /// may only hold "Warning: " lines; Errors() gives them.
     std::string Check(const RunResult& run) const;
+
+    /// What the last run checked printed on standard error, as a user reads it.
+    const std::string& Errors() const { return errors_; }
 
     /// The temporary files of the tool anywhere in the work folder.
     std::vector<std::string> LeftBehind() const;
@@ -175,4 +185,5 @@ private:
     std::string source_;
     std::string template_;
     bool checkSource_ = true;
+    mutable std::string errors_;
 };

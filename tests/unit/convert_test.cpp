@@ -142,3 +142,115 @@ TEST_F(ConvertPackageTest, AFailureWritesNoFile)
         EXPECT_FALSE(std::filesystem::exists(Path("Pkg.cpp")));
     }
 }
+
+namespace {
+
+RunNames PkgNames()
+{
+    return MakeRunNames("dir/Pkg", "/opt/q/", NoLeadBytes);
+}
+
+FileText Source(const std::string& text)
+{
+    FileText source;
+    source.text = text;
+    source.end = text.size();
+    return source;
+}
+
+/// Latin-1 upper-casing: a code page whose mapping goes beyond ASCII.
+unsigned char Latin1Upper(unsigned char c)
+{
+    return (c >= 0xE0 && c <= 0xFE && c != 0xF7) ? static_cast<unsigned char>(c - 0x20)
+                                                 : AsciiUpper(c);
+}
+
+} // namespace
+
+TEST(MakeProject, WarningsSayWhatWasNotRead)
+{
+    FileText cut = Source("package Pkg;\r\n");
+    cut.end = 14;
+    cut.textAfterEnd = true;
+    FileText cutAndNameless = Source("");
+    cutAndNameless.textAfterEnd = true;
+    const RunNames umlaut = MakeRunNames("Z\xC4HLER.dpk", "/opt/q/", NoLeadBytes);
+    struct Case {
+        const char* name;
+        RunNames names;
+        FileText source;
+        Warnings warnings;
+    } const cases[] = {
+        {"sound", PkgNames(), Source("package Pkg;\r\n"), {}},
+        {"name differs only in case", PkgNames(), Source("package PKG;\r\n"), {}},
+        {"case by the code page's mapping", umlaut, Source("package Z\xE4hler;\r\n"), {}},
+        {"name differs", PkgNames(), Source("package Other.Pkg;\r\n"),
+         {"dir/Pkg.dpk: the package line names Other.Pkg, not Pkg; the project's first object "
+          "file is named after the package line: Other.obj"}},
+        {"empty name", PkgNames(), Source("package ;\r\n"),
+         {"dir/Pkg.dpk: the package line names , not Pkg; the project's first object file is "
+          "named after the package line: .obj"}},
+        {"no package line", PkgNames(), Source("requires\r\n  vcl;\r\n"),
+         {"dir/Pkg.dpk: no package line; the project's first object file is \".obj\""}},
+        {"text after the end", PkgNames(), cut,
+         {"dir/Pkg.dpk: reading stopped at byte offset 14, a NUL; the text after it is ignored"}},
+        {"both", PkgNames(), cutAndNameless,
+         {"dir/Pkg.dpk: reading stopped at byte offset 0, a NUL; the text after it is ignored",
+          "dir/Pkg.dpk: no package line; the project's first object file is \".obj\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeProject(c.names, c.source, "%s", {NoLeadBytes, Latin1Upper}, 1252).warnings,
+                  c.warnings);
+    }
+}
+
+TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
+{
+    const std::string bad(1, kUnreadable);
+    const std::string all = "%s|%s|%s|%s|%s\n%s";
+    const std::string sound = "package Pkg;\r\n{$R 'a.res'}\r\nrequires\r\n  vcl;\r\ncontains\r\n"
+                              "  A in 'src\\A.pas';\r\nend.\r\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string templateText;
+        const char* failing; // the file named by the error, or nullptr
+    } const cases[] = {
+        {"in a comment of a section", "requires\r\n  vcl {" + bad + "};\r\n", all, nullptr},
+        {"in a // comment", "contains\r\n  A, // " + bad + "\r\n  B;\r\nend.\r\n", all, nullptr},
+        {"on a line the reading skips", "// Author: " + bad + "ukasz\r\n", all, nullptr},
+        {"after the list's ';'", "contains\r\n  A; B" + bad + "\r\nend.\r\n", all, nullptr},
+        {"in a unit the template leaves out", "contains\r\n  A" + bad + ";\r\nend.\r\n", "%s\n",
+         nullptr},
+        {"cut off by a precision", "package P" + bad + ";\r\n", "%s|%.1s\n", nullptr},
+        {"in the package name", "package P" + bad + ";\r\n", all, "dir/Pkg.dpk"},
+        {"in a required package", "requires\r\n  " + bad + "vcl;\r\n", all, "dir/Pkg.dpk"},
+        {"in a unit path", "contains\r\n  A in 'src\\" + bad + "A.pas';\r\nend.\r\n", all,
+         "dir/Pkg.dpk"},
+        {"in a resource", "{$R '" + bad + ".res'}\r\n", all, "dir/Pkg.dpk"},
+        {"at the end of an item, where trimming would drop a blank",
+         "contains\r\n  A" + bad + ";\r\nend.\r\n", all, "dir/Pkg.dpk"},
+        {"in the template", "package Pkg;\r\n", "%s " + bad + "\n", "/opt/q/defpackage.bpt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = sound + c.source;
+        try {
+            const Project project =
+                MakeProject(PkgNames(), Source(source), c.templateText, kSingleByte, 932);
+            EXPECT_EQ(c.failing, nullptr) << "converted";
+            // The project of the same source without the character, where it did not count.
+            std::string twin = source;
+            twin.erase(twin.find(kUnreadable), 1);
+            EXPECT_EQ(project.text,
+                      MakeProject(PkgNames(), Source(twin), c.templateText, kSingleByte, 932).text);
+        } catch (const EConvertError& e) {
+            if (c.failing == nullptr) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            EXPECT_EQ(e.what(), "Cannot convert file " + std::string(c.failing) + " to code page 932");
+        }
+    }
+}

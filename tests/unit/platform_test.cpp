@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #ifndef _WIN32
@@ -35,23 +39,60 @@ TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
         const char* name;
         std::string bytes;
         std::string text;
+        std::uint64_t end;
+        bool textAfterEnd;
     } const cases[] = {
-        {"line breaks kept", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r"},
-        {"a NUL byte", std::string("one\r\ntwo\0three", 13), "one\r\ntwo"},
-        {"empty", "", ""},
-        // Longer than one read, with the NUL far into it.
-        {"long", std::string(200000, 'x') + '\0' + "tail", std::string(200000, 'x')},
+        {"line breaks kept", "one\r\ntwo\nthree\r", "one\r\ntwo\nthree\r", 15, false},
+        {"a NUL byte", std::string("one\r\ntwo\0three", 13), "one\r\ntwo", 8, true},
+        {"empty", "", "", 0, false},
+        // Longer than one read, with the NUL far into it, and text further still.
+        {"long", std::string(200000, 'x') + '\0' + std::string(200000, '\0') + "tail",
+         std::string(200000, 'x'), 200000, true},
+        {"long, only NULs after the text", std::string(200000, 'x') + std::string(200000, '\0'),
+         std::string(200000, 'x'), 200000, false},
         // UTF-16 by its byte-order mark; these characters have the same form in UTF-8
         // and in every ANSI code page.
-        {"UTF-16 little-endian", std::string("\xFF\xFEp\0;\0\r\0\n\0\0\0z\0", 14), "p;\r\n"},
-        {"UTF-16 big-endian", std::string("\xFE\xFF\0p\0;\0\r\0\n\0\0\0z", 14), "p;\r\n"},
+        {"UTF-16 little-endian", std::string("\xFF\xFEp\0;\0\r\0\n\0\0\0z\0", 14), "p;\r\n", 10,
+         true},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0p\0;\0\r\0\n\0\0\0z", 14), "p;\r\n", 10,
+         true},
+        {"UTF-32 little-endian", std::string("\xFF\xFE\0\0p\0\0\0", 8), "p", 8, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path("f"), c.bytes);
-        EXPECT_EQ(platform::ReadFile(Path("f")), c.text);
+        const FileText read = platform::ReadFile(Path("f"));
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(read.end, c.end);
+        EXPECT_EQ(read.textAfterEnd, c.textAfterEnd);
     }
 }
+
+#ifndef _WIN32
+TEST_F(ReadFileTest, HolesAfterTheTextAreSkipped)
+{
+    // 64 GB by their size: read through, each would take far longer than the test.
+    for (const bool textAtTheEnd : {false, true}) {
+        SCOPED_TRACE(textAtTheEnd ? "text after the hole" : "only the hole");
+        const std::string path = Path("sparse");
+        WriteBytes(path, std::string("package P;\0", 11));
+        const off_t size = static_cast<off_t>(64ll << 30);
+        if (truncate(path.c_str(), size) != 0)
+            GTEST_SKIP() << "the file system refuses a 64 GB file";
+        if (textAtTheEnd) {
+            std::FILE* file = std::fopen(path.c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(fseeko(file, size, SEEK_SET), 0);
+            std::fputs("x", file);
+            std::fclose(file);
+        }
+        const FileText read = platform::ReadFile(path);
+        EXPECT_EQ(read.text, "package P;");
+        EXPECT_EQ(read.end, 10u);
+        EXPECT_EQ(read.textAfterEnd, textAtTheEnd);
+    }
+}
+#endif
 
 TEST_F(ReadFileTest, OnlyFilesAreRead)
 {

@@ -81,46 +81,40 @@ std::string ReadUtf16(const std::wstring& text, const std::string& path)
         bytes += static_cast<char>(c >> 8);
     }
     WriteBytes(path, bytes);
-    return platform::ReadFile(path);
+    return platform::ReadFile(path).text;
 }
 
 using Win32CodePageFiles = TempDirTest;
 
 TEST_F(Win32CodePageFiles, Utf16TextIsReadInTheCodePage)
 {
+    const char bad = kUnreadable;
     struct Case {
         unsigned codePage;
         const wchar_t* text;
-        const char* ansi; // nullptr when a character has no form in the code page
+        std::string ansi; // kUnreadable for each character with no form in the code page
     } const cases[] = {
         {1252, L"Z\u00e4hler \u20ac", "Z\xE4hler \x80"},
-        {1252, L"\u674e", nullptr},
+        {1252, L"a\u674eb\U0001F600c", std::string("a") + bad + "b" + bad + "c"},
         {932, L"\u674e \uff71", "\x97\x9B \xB1"},
-        {932, L"Z\u00e4hler", nullptr},
+        {932, L"Z\u00e4hler", std::string("Z") + bad + "hler"},
         // Windows' best fit would make this an 'a', a name that is no name in the source.
-        {1252, L"\u0101", nullptr},
+        {1252, L"\u0101", std::string(1, bad)},
+        // A lone surrogate is no character in any code page.
+        {1252, L"x\xD800y", std::string("x") + bad + "y"},
+        {932, L"x\xDC00y", std::string("x") + bad + "y"},
     };
     int tried = 0;
     for (const Case& c : cases) {
         if (GetACP() != c.codePage)
             continue;
         ++tried;
-        SCOPED_TRACE(c.ansi ? c.ansi : "no form");
-        const std::string path = Path("U.dpk");
-        if (c.ansi) {
-            EXPECT_EQ(ReadUtf16(c.text, path), c.ansi);
-            continue;
-        }
-        try {
-            ReadUtf16(c.text, path);
-            ADD_FAILURE() << "read";
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot convert file " + path + " to code page " +
-                                                 std::to_string(c.codePage));
-        }
+        SCOPED_TRACE(c.ansi);
+        EXPECT_EQ(ReadUtf16(c.text, Path("U.dpk")), c.ansi);
     }
     if (tried == 0)
         GTEST_SKIP() << "code page " << GetACP() << ", neither 1252 nor 932";
+    EXPECT_EQ(platform::CodePageNumber(), GetACP());
 }
 
 TEST_F(Win32CodePageFiles, SuperscriptDigitsNameDevicesInTheirCodePageForm)
