@@ -52,20 +52,27 @@ bool TextReader::Add(std::string_view piece)
             return false;
         // start_ now holds only what followed the mark; the rest of the piece comes next.
         piece.remove_prefix(taken.size());
-        std::string first;
-        first.swap(start_);
-        if (form_ == Form::Bytes)
-            AddBytes(first);
-        else
-            AddUnits(first);
+        AddStart();
     }
     if (textAfterEnd_)
         return true;
-    if (form_ == Form::Bytes)
-        AddBytes(piece);
-    else
-        AddUnits(piece);
+    AddInForm(piece);
     return textAfterEnd_;
+}
+
+void TextReader::AddStart()
+{
+    std::string first;
+    first.swap(start_);
+    AddInForm(first);
+}
+
+void TextReader::AddInForm(std::string_view bytes)
+{
+    if (form_ == Form::Bytes)
+        AddBytes(bytes);
+    else
+        AddUnits(bytes);
 }
 
 FileText TextReader::Finish()
@@ -73,12 +80,7 @@ FileText TextReader::Finish()
     if (form_ == Form::Unknown) {
         // Too short for the mark it began like.
         TakeForm(true);
-        std::string first;
-        first.swap(start_);
-        if (form_ == Form::Bytes)
-            AddBytes(first);
-        else
-            AddUnits(first);
+        AddStart();
     }
     // A code unit cut short by the end of the file is dropped; a high surrogate that no
     // low one followed is a character that cannot be read.

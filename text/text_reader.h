@@ -53,6 +53,10 @@ private:
 
     /// Tells the form by the first bytes; false while more are needed to tell it.
     bool TakeForm(bool whole);
+    /// Adds what start_ holds after the mark, once the form is known.
+    void AddStart();
+    /// Adds bytes by the form: as bytes, or as UTF-16 or UTF-32 code units.
+    void AddInForm(std::string_view bytes);
     void AddBytes(std::string_view bytes);
     void AddUnits(std::string_view bytes);
     void AddUnit(unsigned unit);
