@@ -15,12 +15,23 @@ struct Package {
     PackageSource source;
 };
 
+/// A package with its four lists; it says no more than they do.
+PackageSource Source(std::string name, V requires_, V contains, V resources)
+{
+    PackageSource source;
+    source.packageName = std::move(name);
+    source.requiresList = std::move(requires_);
+    source.containsList = std::move(contains);
+    source.resourceList = std::move(resources);
+    return source;
+}
+
 std::string Project(const std::string& templateText, const Package& package)
 {
     return MakeProjectFile(templateText, "t.bpt", package.base, package.source, kSingleByte);
 }
 
-const Package kSmall = {"P", {"P", {}, {"A.pas"}, {}}};
+const Package kSmall = {"P", Source("P", {}, {"A.pas"}, {})};
 const std::string kSmallEntries[] = {
     Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
     Entry("A.pas", "A", "PascalCompiler"), Entry("rtl.bpi", "rtl", "BpiTool")};
@@ -31,10 +42,9 @@ TEST(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
 {
     const Package package = {
         "Pkg",
-        {"MyPack",
-         {"rtl", "vcl.bpl", "dir\\my.pkg"},
-         {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
-         {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"}},
+        Source("MyPack", {"rtl", "vcl.bpl", "dir\\my.pkg"},
+               {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
+               {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"}),
     };
     const V entries = {
         Entry("Pkg.cpp", "Pkg", "CCompiler"),
@@ -75,7 +85,7 @@ TEST(ProjectFile, NamesFromTheBaseNameAndThePackageLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
-        const Package package = {c.base, {c.packageName, {}, {}, {}}};
+        const Package package = {c.base, Source(c.packageName, {}, {}, {})};
         EXPECT_EQ(Project("%s|%s|%s|%.0s%s|%s", package),
                   c.head +
                       Crlf({Entry(c.base + ".cpp", c.base, "CCompiler"),
