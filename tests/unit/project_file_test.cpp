@@ -157,6 +157,86 @@ TEST(ProjectFile, RejectedTemplateNamesItsLine)
     }
 }
 
+TEST(ProjectFile, UnitFoldersEachOnce)
+{
+    struct Case {
+        const char* what;
+        V units;
+        std::string folders;
+        CodePage codePage = kSingleByte;
+    } const cases[] = {
+        {"in order, each once", {"src\\A.pas", "..\\Source\\B.pas", "..\\source\\C.pas", "D.pas",
+                                 "src\\E.pas"}, "src;..\\Source;"},
+        {"the first spelling stays", {"a/b\\X.pas", "A\\B/Y.pas", "a\\b\\Z.pas"}, "a/b;"},
+        {"roots and drives", {"\\A.pas", "C:\\B.pas", "C:C.pas", "/D.pas", "c:/E.pas"},
+         "\\;C:\\;C:;"},
+        {"deeper folders", {"..\\..\\run\\common\\A.pas", "\\\\server\\share\\B.pas"},
+         "..\\..\\run\\common;\\\\server\\share;"},
+        {"blanks, tabs and XML characters",
+         {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
+         "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
+        {"no folder", {"A.pas", "B.pas"}, ""},
+        {"no units", {}, ""},
+        // In code page 932, 0x95 0x5C is one character ending in '\', and 0x95 0x61 and
+        // 0x95 0x41 are two different characters: no case between them.
+        {"double-byte characters", {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+         "d\x95\x61;d\x95\x41;", kShiftJis},
+        {"the same bytes, single-byte", {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+         "\x95;d\x95\x61;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MakeProjectFile("%7$s", "t.bpt", "P", Source("P", {}, c.units, {}), c.codePage),
+                  c.folders + "\r\n");
+    }
+}
+
+TEST(ProjectFile, PackageResourcesEachOnceWithoutTheProjectsOwn)
+{
+    struct Case {
+        const char* what;
+        V resources;
+        std::string files;
+    } const cases[] = {
+        {"in order, each once",
+         {"res\\Gauge.dcr", "RES\\gauge.DCR", "res/Gauge.dcr", "b c.res", "x.res"},
+         " res\\Gauge.dcr &quot;b c.res&quot; x.res"},
+        {"the project's own, in any spelling, and empty names", {"P.res", "", "p.RES", "a.res"},
+         " a.res"},
+        {"another folder's P.res is another file", {"res\\P.res"}, " res\\P.res"},
+        {"tabs and XML characters", {"a\tb.res", "x&<y>\".dcr"},
+         " &quot;a\tb.res&quot; x&amp;&lt;y&gt;&quot;.dcr"},
+        {"none", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Project("%8$s|", {"P", Source("P", {}, {}, c.resources)}), c.files + "|\r\n");
+    }
+}
+
+TEST(ProjectFile, DescriptionAndUsageFlag)
+{
+    struct Case {
+        const char* description;
+        bool designOnly;
+        bool runOnly;
+        const char* line;
+    } const cases[] = {
+        {"Gauges", true, false, "-D\"Gauges\" -Tpp -Gpd -x"},
+        {"", false, true, "-D\"\" -Tpp -Gpr -x"},
+        {"It's <\"A&B\">", true, true, "-D\"It's &lt;&quot;A&amp;B&quot;&gt;\" -Tpp -x"},
+        {"", false, false, "-D\"\" -Tpp -x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Package package = kSmall;
+        package.source.description = c.description;
+        package.source.designOnly = c.designOnly;
+        package.source.runOnly = c.runOnly;
+        EXPECT_EQ(Project("-D\"%9$s\" -Tpp%10$s -x", package), c.line + std::string("\r\n"));
+    }
+}
+
 TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
 {
     const std::string separator = "//" + std::string(75, '-');
