@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             std::exit(1);
         }
     }
-    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s");
+    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s");
     return 0;
 }
 
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // to its first NUL, every line ending in CR LF.
     std::vector<model::Piece> pieces;
     const bool accepted =
-        model::ParseTemplate(model::Normalise(model::FileText(templateText)), 6, pieces);
+        model::ParseTemplate(model::Normalise(model::FileText(templateText)), 10, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)
