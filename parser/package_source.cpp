@@ -56,6 +56,7 @@ std::optional<std::string_view> ResourceName(std::string_view line, UpperMapping
 /// The comment a line ends inside, and the next line begins inside.
 enum class Comment { None, Brace, Parens };
 
+/// An ASCII letter, digit or underscore: what a directive's name is made of.
 bool IsIdentifierCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -99,7 +100,16 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
 /// comment.
 class PascalReader {
 public:
-    explicit PascalReader(const CodePage& codePage) : codePage_(codePage) {}
+    explicit PascalReader(const CodePage& codePage)
+    {
+        // The code page's lead bytes are looked up once, not at every byte.
+        for (unsigned c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            kinds_[c] = byte > 0x7F && codePage.isLeadByte(byte) ? kLead
+                        : MayOpen(static_cast<char>(byte))       ? kMayOpen
+                                                                 : kPlain;
+        }
+    }
 
     bool InComment() const { return open_ != Comment::None; }
 
@@ -127,9 +137,9 @@ public:
                 continue;
             }
             // Text runs on to the next byte that may open a comment or a quote.
-            std::size_t end = at + CharSize(line, at, codePage_.isLeadByte);
-            while (end < line.size() && !MayOpen(line[end]))
-                end += CharSize(line, end, codePage_.isLeadByte);
+            std::size_t end = at + Size(line, at);
+            while (end < line.size() && Kind(line[end]) != kMayOpen)
+                end += Size(line, end);
             sink.Text(line.substr(at, end - at), quoted);
             at = end;
         }
@@ -137,7 +147,15 @@ public:
     }
 
 private:
+    enum ByteKind : unsigned char { kPlain, kMayOpen, kLead };
+
     static bool MayOpen(char c) { return c == '{' || c == '(' || c == '/' || c == '\''; }
+    ByteKind Kind(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+    /// The size of the character at line[at], as CharSize gives it.
+    std::size_t Size(std::string_view line, std::size_t at) const
+    {
+        return Kind(line[at]) == kLead && at + 1 < line.size() ? 2 : 1;
+    }
 
     struct CommentEnd {
         std::size_t closer; // where the closer begins; the line's size when there is none
@@ -159,12 +177,12 @@ private:
                 open_ = Comment::None;
                 return {at, at + 2};
             }
-            at += CharSize(line, at, codePage_.isLeadByte);
+            at += Size(line, at);
         }
         return {at, at};
     }
 
-    CodePage codePage_;
+    ByteKind kinds_[256];
     Comment open_ = Comment::None;
 };
 
@@ -200,6 +218,7 @@ public:
         else
             item_ += ' ';
     }
+    /// The end of a line is a blank, as the compiler reads it, unless it ends a quote.
     void LineEnd(bool quoteOpen)
     {
         if (quoteOpen)
