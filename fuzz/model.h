@@ -307,8 +307,8 @@ inline void ReadDirectives(const std::string& joined, Package& package)
         const std::string name = Upper(comment.substr(1, n - 1));
         const std::string argument = Trim(comment.substr(n));
         std::size_t w = 0;
-        while (w < argument.size() && (std::isalnum(static_cast<unsigned char>(argument[w])) ||
-                                       argument[w] == '_'))
+        while (w < argument.size() &&
+               (std::isalnum(static_cast<unsigned char>(argument[w])) || argument[w] == '_'))
             ++w;
         const bool on = Upper(argument.substr(0, w)) != "OFF";
         if (name == "DESIGNONLY")
@@ -429,7 +429,11 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
     auto xml = [](const std::string& text, bool enclose) {
         std::string out;
         for (const char c : text) {
-            const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+            const char* entity = c == '&'   ? "&amp;"
+                                 : c == '<' ? "&lt;"
+                                 : c == '>' ? "&gt;"
+                                 : c == '"' ? "&quot;"
+                                            : nullptr;
             out += entity ? std::string(entity) : std::string(1, c);
         }
         if (enclose && text.find_first_of(" \t") != std::string::npos)
@@ -468,8 +472,9 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
         usage = " -Gpd";
     if (package.runOnly && !package.designOnly)
         usage = " -Gpr";
-    return {base + ".bpl", Trim(objects), base + ".res", Trim(imports), base + ".cpp",
-            JoinLines(entries), folderList, resourceList, xml(package.description, false),
+    return {base + ".bpl", Trim(objects), base + ".res",
+            Trim(imports), base + ".cpp", JoinLines(entries),
+            folderList,    resourceList,  xml(package.description, false),
             usage};
 }
 
@@ -551,8 +556,8 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
             }
         }
         const std::size_t sequential = std::min<std::size_t>(valueCount, 6);
-        const bool beyond = position > 0 ? static_cast<std::size_t>(position) > valueCount
-                                         : values >= sequential;
+        const bool beyond =
+            position > 0 ? static_cast<std::size_t>(position) > valueCount : values >= sequential;
         if (tooLarge || j == text.size() || text[j] != 's' || beyond) {
             if (rejectedAt)
                 *rejectedAt = i;

@@ -45,11 +45,20 @@ void AppendXml(AnsiString& out, std::string_view text)
 {
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -75,22 +84,38 @@ AnsiString SameFileKey(std::string_view path, const CodePage& codePage)
     for (std::size_t at = 0; at < key.size();) {
         const std::size_t size = CharSize(key, at, codePage.isLeadByte);
         if (size == 1)
-            key[at] = key[at] == '/' ? '\\' : static_cast<char>(codePage.upper(static_cast<unsigned char>(key[at])));
+            key[at] = key[at] == '/'
+                          ? '\\'
+                          : static_cast<char>(codePage.upper(static_cast<unsigned char>(key[at])));
         at += size;
     }
     return key;
 }
 
-/// The folder of a unit: its path before the last delimiter, which a root keeps.
+/// The folder of a unit: its path up to its last delimiter, without a last '\' or '/'
+/// unless a root or a drive ends there. directory is the path up to and with its last
+/// delimiter.
 ///   «src\A.pas» => «src»,  «\A.pas» => «\»,  «C:\A.pas» => «C:\»,  «C:A.pas» => «C:»,
 ///   «A.pas» => «»
-std::string_view UnitFolder(std::string_view unit, LeadByteTest isLeadByte)
+std::string_view UnitFolder(std::string_view directory)
 {
-    std::string_view folder =
-        unit.substr(0, unit.size() - ExtractFileName(unit, isLeadByte).size());
-    if (folder.size() > 1 && folder.back() != ':' && folder[folder.size() - 2] != ':')
-        folder.remove_suffix(1);
-    return folder;
+    if (directory.size() > 1 && directory.back() != ':' && directory[directory.size() - 2] != ':')
+        directory.remove_suffix(1);
+    return directory;
+}
+
+/// True when unit lies right in directory, which ends in a delimiter: it begins with
+/// directory, and the rest holds no delimiter and no byte that could begin a double-byte
+/// character, so that no delimiter can follow.
+bool LiesRightIn(std::string_view unit, std::string_view directory)
+{
+    if (directory.empty() || unit.substr(0, directory.size()) != directory)
+        return false;
+    for (const char c : unit.substr(directory.size())) {
+        if (IsPathDelimiter(c) || static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    }
+    return true;
 }
 
 /// The folders of the units, each once, each followed by ';': «src;..\Source;».
@@ -98,13 +123,16 @@ AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
 {
     AnsiString folders;
     std::unordered_set<AnsiString> listed;
-    std::string_view previous; // units of one folder mostly stand together
+    // Units of one folder mostly stand together: a unit right in the folder of the one
+    // before it is known without reading its whole path.
+    std::string_view previous;
     for (const AnsiString& unit : units) {
-        const std::string_view folder = UnitFolder(unit, codePage.isLeadByte);
-        if (folder.empty() || folder == previous)
+        if (LiesRightIn(unit, previous))
             continue;
-        previous = folder;
-        if (!listed.insert(SameFileKey(folder, codePage)).second)
+        const std::string_view name = ExtractFileName(unit, codePage.isLeadByte);
+        previous = std::string_view(unit).substr(0, unit.size() - name.size());
+        const std::string_view folder = UnitFolder(previous);
+        if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
             continue;
         AppendXmlPath(folders, folder);
         folders += ';';
@@ -201,11 +229,10 @@ AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePa
     const ProjectValues values = MakeProjectValues(baseName, std::move(package), codePage);
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(
-        FormatTemplate(TextOfLines(std::move(templateText)),
-                       {values.libraryName, values.objectFiles, values.resourceFile,
-                        values.packageImports, values.mainSource, values.fileEntries,
-                        values.unitFolders, values.packageResources, values.description,
-                        values.usageFlag},
-                       templatePath));
+    return TextOfLines(FormatTemplate(TextOfLines(std::move(templateText)),
+                                      {values.libraryName, values.objectFiles, values.resourceFile,
+                                       values.packageImports, values.mainSource, values.fileEntries,
+                                       values.unitFolders, values.packageResources,
+                                       values.description, values.usageFlag},
+                                      templatePath));
 }

@@ -90,6 +90,38 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
     return false;
 }
 
+/// What each byte is to a reader of Pascal text in one code page, looked up once for
+/// all the readers of a source rather than at every byte: the first of a double-byte
+/// character (when CharSize takes it so with a byte after it), a byte that may open a
+/// comment or a quote, or plain.
+class ByteKinds {
+public:
+    enum Kind : unsigned char { kPlain, kMayOpen, kLead };
+
+    explicit ByteKinds(LeadByteTest isLeadByte)
+    {
+        for (unsigned c = 0; c < 256; ++c) {
+            const char pair[] = {static_cast<char>(c), ' '};
+            kinds_[c] = CharSize(std::string_view(pair, 2), 0, isLeadByte) == 2 ? kLead
+                        : MayOpen(pair[0])                                      ? kMayOpen
+                                                                                : kPlain;
+        }
+    }
+
+    Kind operator[](char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+
+    /// The size of the character at line[at], as CharSize gives it.
+    std::size_t Size(std::string_view line, std::size_t at) const
+    {
+        return (*this)[line[at]] == kLead && at + 1 < line.size() ? 2 : 1;
+    }
+
+private:
+    static bool MayOpen(char c) { return c == '{' || c == '(' || c == '/' || c == '\''; }
+
+    Kind kinds_[256];
+};
+
 /// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
 /// sink.Text(text, quoted) for each stretch of text, inside a quote or not;
 /// sink.Comment(text) for each comment, `{ }` or `(* *)` (a directive is one too), with
@@ -100,16 +132,7 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
 /// comment.
 class PascalReader {
 public:
-    explicit PascalReader(const CodePage& codePage)
-    {
-        // The code page's lead bytes are looked up once, not at every byte.
-        for (unsigned c = 0; c < 256; ++c) {
-            const auto byte = static_cast<unsigned char>(c);
-            kinds_[c] = byte > 0x7F && codePage.isLeadByte(byte) ? kLead
-                        : MayOpen(static_cast<char>(byte))       ? kMayOpen
-                                                                 : kPlain;
-        }
-    }
+    explicit PascalReader(const ByteKinds& bytes) : bytes_(bytes) {}
 
     bool InComment() const { return open_ != Comment::None; }
 
@@ -137,9 +160,9 @@ public:
                 continue;
             }
             // Text runs on to the next byte that may open a comment or a quote.
-            std::size_t end = at + Size(line, at);
-            while (end < line.size() && Kind(line[end]) != kMayOpen)
-                end += Size(line, end);
+            std::size_t end = at + bytes_.Size(line, at);
+            while (end < line.size() && bytes_[line[end]] != ByteKinds::kMayOpen)
+                end += bytes_.Size(line, end);
             sink.Text(line.substr(at, end - at), quoted);
             at = end;
         }
@@ -147,16 +170,6 @@ public:
     }
 
 private:
-    enum ByteKind : unsigned char { kPlain, kMayOpen, kLead };
-
-    static bool MayOpen(char c) { return c == '{' || c == '(' || c == '/' || c == '\''; }
-    ByteKind Kind(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
-    /// The size of the character at line[at], as CharSize gives it.
-    std::size_t Size(std::string_view line, std::size_t at) const
-    {
-        return Kind(line[at]) == kLead && at + 1 < line.size() ? 2 : 1;
-    }
-
     struct CommentEnd {
         std::size_t closer; // where the closer begins; the line's size when there is none
         std::size_t next; // just after the closer
@@ -177,12 +190,12 @@ private:
                 open_ = Comment::None;
                 return {at, at + 2};
             }
-            at += Size(line, at);
+            at += bytes_.Size(line, at);
         }
         return {at, at};
     }
 
-    ByteKind kinds_[256];
+    const ByteKinds& bytes_;
     Comment open_ = Comment::None;
 };
 
@@ -285,8 +298,7 @@ bool IsSwitchedOff(std::string_view afterName, UpperMapping upper)
 /// $DESCRIPTION, $DESIGNONLY and $RUNONLY directive of each name decides.
 class PackageDirectives {
 public:
-    PackageDirectives(PackageSource& package, UpperMapping upper)
-        : package_(package), upper_(upper)
+    PackageDirectives(PackageSource& package, UpperMapping upper) : package_(package), upper_(upper)
     {
     }
 
@@ -320,9 +332,9 @@ bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& 
 /// without comments, up to its first ';', trimmed. A comment left open there is not
 /// carried on: comments outside the sections are not tracked.
 ///   «X; {$R 'a.res'}» => «X»,  «GR32;{$R *.res}» => «GR32»,  «Foo» => «Foo»
-AnsiString PackageLineName(std::string_view text, const CodePage& codePage)
+AnsiString PackageLineName(std::string_view text, const ByteKinds& bytes)
 {
-    PascalReader reader(codePage);
+    PascalReader reader(bytes);
     TextCollector collector;
     reader.ReadLine(text, collector);
     const std::string_view name = collector.text;
@@ -338,9 +350,9 @@ enum class Section { Requires, Contains };
 /// begins inside a comment ends nothing.
 template <class Add>
 std::size_t ReadSection(const Lines& lines, std::size_t first, Section section,
-                        const CodePage& codePage, Add add)
+                        const CodePage& codePage, const ByteKinds& bytes, Add add)
 {
-    PascalReader reader(codePage);
+    PascalReader reader(bytes);
     ItemSplitter<Add> splitter(add, codePage.upper);
     std::size_t at = first;
     for (; at < lines.size(); ++at) {
@@ -378,9 +390,10 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
     const Lines lines = SplitLines(text);
 
     PackageSource package;
+    const ByteKinds bytes(codePage.isLeadByte);
     // The directives are read from the whole source, as the compiler reads it: comments
     // run over lines, wherever they stand.
-    PascalReader reader(codePage);
+    PascalReader reader(bytes);
     PackageDirectives directives(package, codePage.upper);
     for (const std::string_view line : lines)
         reader.ReadLine(line, directives);
@@ -392,22 +405,21 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
             package.resourceList.emplace_back(*resource);
 
         if (line.size() >= 7 && IsKeyword(line.substr(0, 7), "PACKAGE", codePage)) {
-            package.packageName = PackageLineName(line.substr(7), codePage);
+            package.packageName = PackageLineName(line.substr(7), bytes);
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.
-            at =
-                ReadSection(lines, at + 1, Section::Requires, codePage, [&](std::string_view item) {
-                    package.requiresList.emplace_back(item);
-                });
+            at = ReadSection(
+                lines, at + 1, Section::Requires, codePage, bytes,
+                [&](std::string_view item) { package.requiresList.emplace_back(item); });
             continue;
         } else if (IsKeyword(line, "CONTAINS", codePage)) {
-            at =
-                ReadSection(lines, at + 1, Section::Contains, codePage, [&](std::string_view item) {
-                    AnsiString path = UnitPath(item, codePage.isLeadByte);
-                    if (!path.empty())
-                        package.containsList.push_back(std::move(path));
-                });
+            at = ReadSection(lines, at + 1, Section::Contains, codePage, bytes,
+                             [&](std::string_view item) {
+                                 AnsiString path = UnitPath(item, codePage.isLeadByte);
+                                 if (!path.empty())
+                                     package.containsList.push_back(std::move(path));
+                             });
             continue;
         }
         ++at;

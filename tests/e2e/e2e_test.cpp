@@ -304,10 +304,11 @@ TEST(DefaultTemplate, PathsResourcesDescriptionAndUsageGoWhereTheIdeHasThem)
     // Folders and files with blanks are enclosed in &quot;, and the description's XML
     // characters become entities, so the project stays well-formed XML.
     Sandbox box;
-    box.Write("P.dpk", "package P;\r\n{$R *.res}\r\n{$R 'res\\P.dcr'}\r\n{$R 'my icons.res'}\r\n"
-                       "{$DESCRIPTION 'Tom''s <\"A\" & B>'}\r\n{$RUNONLY}\r\nrequires\r\n  rtl;\r\n"
-                       "contains\r\n  A in 'src\\A.pas',\r\n  B in '..\\run\\library surface\\B.pas',"
-                       "\r\n  C in 'SRC/C.pas';\r\nend.\r\n");
+    box.Write("P.dpk",
+              "package P;\r\n{$R *.res}\r\n{$R 'res\\P.dcr'}\r\n{$R 'my icons.res'}\r\n"
+              "{$DESCRIPTION 'Tom''s <\"A\" & B>'}\r\n{$RUNONLY}\r\nrequires\r\n  rtl;\r\n"
+              "contains\r\n  A in 'src\\A.pas',\r\n  B in '..\\run\\library surface\\B.pas',"
+              "\r\n  C in 'SRC/C.pas';\r\nend.\r\n");
     ASSERT_EQ(box.Run({"P"}).status, 0);
     const std::string project = box.Read("P.bpk");
     const std::string folders = "src;&quot;..\\run\\library surface&quot;;";

@@ -165,12 +165,15 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         std::string folders;
         CodePage codePage = kSingleByte;
     } const cases[] = {
-        {"in order, each once", {"src\\A.pas", "..\\Source\\B.pas", "..\\source\\C.pas", "D.pas",
-                                 "src\\E.pas"}, "src;..\\Source;"},
+        {"in order, each once",
+         {"src\\A.pas", "..\\Source\\B.pas", "..\\source\\C.pas", "D.pas", "src\\E.pas"},
+         "src;..\\Source;"},
         {"the first spelling stays", {"a/b\\X.pas", "A\\B/Y.pas", "a\\b\\Z.pas"}, "a/b;"},
-        {"roots and drives", {"\\A.pas", "C:\\B.pas", "C:C.pas", "/D.pas", "c:/E.pas"},
+        {"roots and drives",
+         {"\\A.pas", "C:\\B.pas", "C:C.pas", "/D.pas", "c:/E.pas"},
          "\\;C:\\;C:;"},
-        {"deeper folders", {"..\\..\\run\\common\\A.pas", "\\\\server\\share\\B.pas"},
+        {"deeper folders",
+         {"..\\..\\run\\common\\A.pas", "\\\\server\\share\\B.pas"},
          "..\\..\\run\\common;\\\\server\\share;"},
         {"blanks, tabs and XML characters",
          {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
@@ -179,9 +182,12 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         {"no units", {}, ""},
         // In code page 932, 0x95 0x5C is one character ending in '\', and 0x95 0x61 and
         // 0x95 0x41 are two different characters: no case between them.
-        {"double-byte characters", {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
-         "d\x95\x61;d\x95\x41;", kShiftJis},
-        {"the same bytes, single-byte", {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+        {"double-byte characters",
+         {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+         "d\x95\x61;d\x95\x41;",
+         kShiftJis},
+        {"the same bytes, single-byte",
+         {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
          "\x95;d\x95\x61;"},
     };
     for (const Case& c : cases) {
@@ -201,10 +207,12 @@ TEST(ProjectFile, PackageResourcesEachOnceWithoutTheProjectsOwn)
         {"in order, each once",
          {"res\\Gauge.dcr", "RES\\gauge.DCR", "res/Gauge.dcr", "b c.res", "x.res"},
          " res\\Gauge.dcr &quot;b c.res&quot; x.res"},
-        {"the project's own, in any spelling, and empty names", {"P.res", "", "p.RES", "a.res"},
+        {"the project's own, in any spelling, and empty names",
+         {"P.res", "", "p.RES", "a.res"},
          " a.res"},
         {"another folder's P.res is another file", {"res\\P.res"}, " res\\P.res"},
-        {"tabs and XML characters", {"a\tb.res", "x&<y>\".dcr"},
+        {"tabs and XML characters",
+         {"a\tb.res", "x&<y>\".dcr"},
          " &quot;a\tb.res&quot; x&amp;&lt;y&gt;&quot;.dcr"},
         {"none", {}, ""},
     };

@@ -86,7 +86,7 @@ TEST(TemplateFormat, EveryOtherSequenceIsRejectedWithItsLine)
 
 TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
 {
-    const std::vector<std::string_view> ten = {"one", "two", "three", "four", "five",
+    const std::vector<std::string_view> ten = {"one", "two",   "three", "four", "five",
                                                "six", "seven", "eight", "nine", "ten"};
     struct Case {
         const char* text;
@@ -138,6 +138,7 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         Format("%s%7$s");
         ADD_FAILURE() << "accepted";
     } catch (const ETemplateError& e) {
-        EXPECT_STREQ(e.what(), "Template t.bpt, line 1: more than 6 values are asked for by \"%7$s\"");
+        EXPECT_STREQ(e.what(),
+                     "Template t.bpt, line 1: more than 6 values are asked for by \"%7$s\"");
     }
 }
