@@ -395,8 +395,13 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
     // run over lines, wherever they stand.
     PascalReader reader(bytes);
     PackageDirectives directives(package, codePage.upper);
-    for (const std::string_view line : lines)
-        reader.ReadLine(line, directives);
+    for (const std::string_view line : lines) {
+        // Outside a comment, a line without an opener holds no directive and leaves none
+        // open: most unit lines are such.
+        if (reader.InComment() || line.find('{') != std::string_view::npos ||
+            line.find('(') != std::string_view::npos)
+            reader.ReadLine(line, directives);
+    }
 
     std::size_t at = 0;
     while (at < lines.size()) {
