@@ -368,6 +368,8 @@ TEST(PackageScanner, PackageDirectives)
         {"inside another comment",
          "{ {$DESIGNONLY} } (* {$RUNONLY} *) { over\n{$DESCRIPTION 'x'}\nlines }", "", false,
          false},
+        {"after a comment that ends on a line of its own", "(* over\nlines *)\n{$RUNONLY}", "",
+         false, true},
         {"inside a quote", "s := '{$DESIGNONLY}';", "", false, false},
         {"a quote ends with its line", "s := 'open\n{$RUNONLY}", "", false, true},
         {"after //", "// {$DESIGNONLY}\nx // (*$RUNONLY*)", "", false, false},
