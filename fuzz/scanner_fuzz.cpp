@@ -48,5 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(package.requiresList == modelled.requires_, "requires differ from the model", text);
     Require(package.containsList == modelled.contains, "contains differ from the model", text);
     Require(package.resourceList == modelled.resources, "resources differ from the model", text);
+    Require(package.description == modelled.description &&
+                package.designOnly == modelled.designOnly && package.runOnly == modelled.runOnly,
+            "directives differ from the model", text);
     return 0;
 }
