@@ -166,7 +166,8 @@ inline bool Conditional(const std::string& after)
     if (after.empty() || after[0] != '$')
         return false;
     std::string name;
-    for (std::size_t i = 1; i < after.size() && std::isalpha(static_cast<unsigned char>(after[i]));
+    for (std::size_t i = 1; i < after.size() &&
+                            (std::isalnum(static_cast<unsigned char>(after[i])) || after[i] == '_');
          ++i)
         name += after[i];
     name = Upper(name);
