@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             std::exit(1);
         }
     }
-    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s");
+    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s");
     return 0;
 }
 
@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string templateFileText = model::FileText(templateText);
     const bool templateUnreadable = model::HasUnreadable(templateText, templateFileText);
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 6, pieces);
+    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 10, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)

@@ -229,10 +229,12 @@ inline std::string FileName(const std::string& path)
     return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
 }
 
-/// What a package source names.
+/// What a package source names, and what its directives say.
 struct Package {
     std::string name;
     std::vector<std::string> requires_, contains, resources;
+    std::string description;
+    bool designOnly = false, runOnly = false;
 };
 
 /// True when the text after a comment's opener begins with a conditional directive.
@@ -241,7 +243,8 @@ inline bool Conditional(const std::string& after)
     if (after.empty() || after[0] != '$')
         return false;
     std::string name;
-    for (std::size_t i = 1; i < after.size() && std::isalpha(static_cast<unsigned char>(after[i]));
+    for (std::size_t i = 1; i < after.size() &&
+                            (std::isalnum(static_cast<unsigned char>(after[i])) || after[i] == '_');
          ++i)
         name += after[i];
     name = Upper(name);
@@ -343,6 +346,90 @@ inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_
     return i;
 }
 
+/// Reads the $DESCRIPTION, $DESIGNONLY and $RUNONLY directives of the whole text, its
+/// lines joined by line feeds: one walk that knows whether it is in a brace comment, a
+/// parenthesis comment, a quote (which a line feed ends) or after "//" (to the line
+/// feed). A comment's text is what follows its opener up to its closer or the line feed.
+/// With shiftJis, a double-byte character is one character that opens and closes nothing.
+inline void ReadDirectives(const std::string& joined, Package& package, bool shiftJis)
+{
+    const auto isPair = [&](std::size_t at) {
+        return shiftJis && ShiftJisLead(joined[at]) && at + 1 < joined.size() &&
+               joined[at + 1] != '\n';
+    };
+    enum { Code, Brace, Parens, Quote, LineComment } state = Code;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        if (isPair(i)) {
+            ++i;
+            continue;
+        }
+        const char c = joined[i];
+        const char next = i + 1 < joined.size() ? joined[i + 1] : '\0';
+        if (state == Brace || state == Parens) {
+            if (state == Brace ? c == '}' : (c == '*' && next == ')')) {
+                i += state == Parens ? 1 : 0;
+                state = Code;
+            }
+            continue;
+        }
+        if (state == Quote || state == LineComment) {
+            if (c == '\n')
+                state = Code;
+            else if (state == Quote && c == '\'')
+                state = Code;
+            continue;
+        }
+        if (c == '\'') {
+            state = Quote;
+            continue;
+        }
+        if (c == '/' && next == '/') {
+            state = LineComment;
+            continue;
+        }
+        if (c != '{' && !(c == '(' && next == '*'))
+            continue;
+        state = c == '{' ? Brace : Parens;
+        const std::size_t start = i + (state == Brace ? 1 : 2);
+        std::size_t stop = start;
+        while (stop < joined.size() && joined[stop] != '\n' &&
+               !(state == Brace ? joined[stop] == '}'
+                                : joined.compare(stop, 2, "*)") == 0))
+            stop += isPair(stop) ? 2 : 1;
+        const std::string comment = joined.substr(start, stop - start);
+        i = start - 1;
+        if (comment.empty() || comment[0] != '$')
+            continue;
+        std::size_t n = 1;
+        while (n < comment.size() &&
+               (std::isalnum(static_cast<unsigned char>(comment[n])) || comment[n] == '_'))
+            ++n;
+        const std::string name = Upper(comment.substr(1, n - 1));
+        const std::string argument = Trim(comment.substr(n));
+        std::size_t w = 0;
+        while (w < argument.size() &&
+               (std::isalnum(static_cast<unsigned char>(argument[w])) || argument[w] == '_'))
+            ++w;
+        const bool on = Upper(argument.substr(0, w)) != "OFF";
+        if (name == "DESIGNONLY")
+            package.designOnly = on;
+        else if (name == "RUNONLY")
+            package.runOnly = on;
+        else if (name == "DESCRIPTION") {
+            package.description.clear();
+            const std::size_t first = comment.find('\'');
+            const std::size_t last = comment.rfind('\'');
+            if (first != last) {
+                std::string inside = comment.substr(first + 1, last - first - 1);
+                for (std::size_t k = inside.find("''"); k != std::string::npos;
+                     k = inside.find("''", k + 1))
+                    inside.erase(k, 1);
+                package.description = inside;
+            }
+        }
+    }
+}
+
 /// The package source's package name, sections and resource directives.
 inline Package ParsePackage(std::string text, bool shiftJis = false)
 {
@@ -350,6 +437,10 @@ inline Package ParsePackage(std::string text, bool shiftJis = false)
         text.erase(0, 3);
     const std::vector<std::string> lines = SplitLines(text);
     Package package;
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line + '\n';
+    ReadDirectives(joined, package, shiftJis);
     std::size_t i = 0;
     while (i < lines.size()) {
         const std::string line = Trim(lines[i]);
@@ -401,7 +492,7 @@ inline std::string Entry(const std::string& file, const std::string& unit,
            "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }
 
-/// The six values a project template is filled with, for the base name and the package.
+/// The ten values a project template is filled with, for the base name and the package.
 inline std::vector<std::string> ProjectValues(const std::string& base, const Package& package)
 {
     std::string objects = ChangeExt(package.name, ".obj");
@@ -425,13 +516,73 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
     for (const std::string& name : package.requires_)
         entries.push_back(
             Entry(ChangeExt(FileName(name), ".bpi"), ChangeExt(FileName(name), ""), "BpiTool"));
+
+    // Values 7 to 10. Folders and files are compared by a spelling with '/' made '\\'
+    // and letters upper-cased; the folders are gathered first and then thinned out.
+    auto spelling = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return Upper(path);
+    };
+    auto listed = [](const std::vector<std::string>& list, const std::string& key) {
+        return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    auto xml = [](const std::string& text, bool enclose) {
+        std::string out;
+        for (const char c : text) {
+            const char* entity = c == '&'   ? "&amp;"
+                                 : c == '<' ? "&lt;"
+                                 : c == '>' ? "&gt;"
+                                 : c == '"' ? "&quot;"
+                                            : nullptr;
+            out += entity ? std::string(entity) : std::string(1, c);
+        }
+        if (enclose && text.find_first_of(" \t") != std::string::npos)
+            out = "&quot;" + out + "&quot;";
+        return out;
+    };
+    std::vector<std::string> folders;
+    for (const std::string& unit : package.contains) {
+        const std::size_t name = unit.find_last_of("\\:/");
+        if (name == std::string::npos)
+            continue;
+        std::string folder = unit.substr(0, name + 1); // with its delimiter
+        const bool root = folder.size() == 1 || folder[folder.size() - 2] == ':';
+        if (folder.back() != ':' && !root)
+            folder.pop_back();
+        folders.push_back(folder);
+    }
+    std::string folderList;
+    std::vector<std::string> seen;
+    for (const std::string& folder : folders) {
+        if (!listed(seen, spelling(folder))) {
+            seen.push_back(spelling(folder));
+            folderList += xml(folder, true) + ";";
+        }
+    }
+    std::string resourceList;
+    seen = {spelling(base + ".res")};
+    for (const std::string& name : package.resources) {
+        if (!name.empty() && !listed(seen, spelling(name))) {
+            seen.push_back(spelling(name));
+            resourceList += " " + xml(name, true);
+        }
+    }
+    std::string usage;
+    if (package.designOnly && !package.runOnly)
+        usage = " -Gpd";
+    if (package.runOnly && !package.designOnly)
+        usage = " -Gpr";
     return {base + ".bpl", Trim(objects), base + ".res",
-            Trim(imports), base + ".cpp", JoinLines(entries)};
+            Trim(imports), base + ".cpp", JoinLines(entries),
+            folderList,    resourceList,  xml(package.description, false),
+            usage};
 }
 
-/// One piece of a template: literal text, or one "%s" with its width and precision.
+/// One piece of a template: literal text, or one "%s" or "%N$s" with its width and
+/// precision and the index of the value it takes.
 struct Piece {
     bool isValue = false;
+    std::size_t value = 0;
     std::string literal;
     bool left = false;
     long long width = 0;
@@ -440,9 +591,10 @@ struct Piece {
 
 /// Splits a template, the text of a line list, into pieces. False when the formatter
 /// must reject it: any '%' that neither "%%" nor a "%s" with flags "-+ #0", width and
-/// precision digits starts, a width or precision beyond INT_MAX, or more "%s" than
-/// values. After a rejection, pieces holds what came before the rejected sequence and
-/// rejectedAt (when given) the offset of its '%'.
+/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "10" right
+/// after the '%', at most the number of values), a width or precision beyond INT_MAX,
+/// or more plain "%s" than the first six values. After a rejection, pieces holds what
+/// came before the rejected sequence and rejectedAt (when given) the offset of its '%'.
 inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
                           std::vector<Piece>& pieces, std::size_t* rejectedAt = nullptr)
 {
@@ -467,6 +619,19 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
         Piece value;
         value.isValue = true;
         std::size_t j = i + 1;
+        std::size_t numberEnd = j;
+        while (digit(numberEnd))
+            ++numberEnd;
+        const std::string number = text.substr(j, numberEnd - j);
+        long long position = 0; // none
+        if (numberEnd < text.size() && text[numberEnd] == '$') {
+            for (int n = 1; n <= 10; ++n) {
+                if (number == std::to_string(n)) {
+                    position = n;
+                    j = numberEnd + 1;
+                }
+            }
+        }
         while (j < text.size() && text[j] != '\0' && flags.find(text[j]) != std::string::npos) {
             if (text[j] == '-')
                 value.left = true;
@@ -490,11 +655,15 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
                 }
             }
         }
-        if (tooLarge || j == text.size() || text[j] != 's' || ++values > valueCount) {
+        const std::size_t sequential = std::min<std::size_t>(valueCount, 6);
+        const bool beyond =
+            position > 0 ? static_cast<std::size_t>(position) > valueCount : values >= sequential;
+        if (tooLarge || j == text.size() || text[j] != 's' || beyond) {
             if (rejectedAt)
                 *rejectedAt = i;
             return false;
         }
+        value.value = position > 0 ? static_cast<std::size_t>(position - 1) : values++;
         pieces.push_back(literal);
         literal = Piece();
         pieces.push_back(value);
@@ -509,13 +678,12 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
 inline std::string Fill(const std::vector<Piece>& pieces, const std::vector<std::string>& values)
 {
     std::string out;
-    std::size_t next = 0;
     for (const Piece& piece : pieces) {
         if (!piece.isValue) {
             out += piece.literal;
             continue;
         }
-        std::string value = values[next++];
+        std::string value = values[piece.value];
         if (piece.precision >= 0 && value.size() > static_cast<std::size_t>(piece.precision))
             value.resize(static_cast<std::size_t>(piece.precision));
         const std::size_t width = static_cast<std::size_t>(piece.width);

@@ -43,6 +43,9 @@ inline void Check(const std::string& text, const CodePage& codePage, bool shiftJ
     Require(package.requiresList == modelled.requires_, "requires differ from the model", text);
     Require(package.containsList == modelled.contains, "contains differ from the model", text);
     Require(package.resourceList == modelled.resources, "resources differ from the model", text);
+    Require(package.description == modelled.description &&
+                package.designOnly == modelled.designOnly && package.runOnly == modelled.runOnly,
+            "directives differ from the model", text);
 }
 
 } // namespace scanner_check

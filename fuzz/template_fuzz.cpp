@@ -1,5 +1,5 @@
 // The template formatter on an arbitrary template and values. The input is the template,
-// then each value after a NUL byte (at most six). The template is first read into a line
+// then each value after a NUL byte (at most ten). The template is first read into a line
 // list, as the tool reads it, and the formatter gets the list's text. It must either
 // reject the template with one line naming it and the line of the first sequence the
 // model rejects, exactly when the model rejects it, or give the model's text: its
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         const std::size_t nul = input.find('\0', start);
         parts.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
-        if (nul == std::string::npos || parts.size() == 7)
+        if (nul == std::string::npos || parts.size() == 11)
             break;
         start = nul + 1;
     }
@@ -65,13 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(accepted, "accepted a template the model rejects", text);
 
         std::size_t length = 0;
-        std::size_t next = 0;
         for (const model::Piece& piece : pieces) {
             if (!piece.isValue) {
                 length += piece.literal.size();
                 continue;
             }
-            std::size_t inserted = values[next++].size();
+            std::size_t inserted = values[piece.value].size();
             if (piece.precision >= 0)
                 inserted = std::min(inserted, static_cast<std::size_t>(piece.precision));
             length += std::max(inserted, static_cast<std::size_t>(piece.width));

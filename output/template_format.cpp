@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -19,17 +20,34 @@ namespace {
                          what + " \"" + AnsiString(sequence) + "\"");
 }
 
-/// Reads decimal digits; false when the number does not fit an int, as printf allows.
-bool ParseNumber(const char*& it, const char* end, std::size_t& value)
+/// Reads decimal digits, none giving 0; nothing when the number does not fit an int, as
+/// printf allows.
+std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
 {
-    value = 0;
+    std::size_t value = 0;
     bool fits = true;
     for (; it < end && *it >= '0' && *it <= '9'; ++it) {
         if (fits)
             value = value * 10 + static_cast<std::size_t>(*it - '0');
         fits = fits && value <= static_cast<std::size_t>(INT_MAX);
     }
-    return fits;
+    return fits ? std::optional<std::size_t>(value) : std::nullopt;
+}
+
+/// Reads the value number of a positional conversion, "1$" to "10$" right after the
+/// '%', and returns it; nothing, and it unmoved, when none stands there.
+std::optional<std::size_t> ParsePosition(const char*& it, const char* end)
+{
+    const auto left = end - it;
+    if (left >= 3 && it[0] == '1' && it[1] == '0' && it[2] == '$') {
+        it += 3;
+        return 10;
+    }
+    if (left >= 2 && it[0] >= '1' && it[0] <= '9' && it[1] == '$') {
+        it += 2;
+        return static_cast<std::size_t>(it[-2] - '0');
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -43,6 +61,7 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
     AnsiString out;
     out.reserve(size);
 
+    const std::size_t sequentialValues = std::min(values.size(), kSequentialValues);
     std::size_t nextValue = 0;
     const char* it = text.data();
     const char* const end = it + text.size();
@@ -58,22 +77,22 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
             continue;
         }
 
+        const std::optional<std::size_t> position = ParsePosition(it, end);
         bool leftJustify = false;
         for (; it < end && std::string_view("-+ #0").find(*it) != std::string_view::npos; ++it)
             leftJustify = leftJustify || *it == '-';
         if (it < end && *it == '*')
             Reject(templateName, text, percent, it + 1, "a '*' width is not supported in");
-        std::size_t width = 0;
-        if (!ParseNumber(it, end, width))
+        const std::optional<std::size_t> width = ParseNumber(it, end);
+        if (!width)
             Reject(templateName, text, percent, it, "the width is too large in");
-        bool hasPrecision = false;
-        std::size_t precision = 0;
+        std::optional<std::size_t> precision;
         if (it < end && *it == '.') {
             ++it;
-            hasPrecision = true;
             if (it < end && *it == '*')
                 Reject(templateName, text, percent, it + 1, "a '*' precision is not supported in");
-            if (!ParseNumber(it, end, precision))
+            precision = ParseNumber(it, end);
+            if (!precision)
                 Reject(templateName, text, percent, it, "the precision is too large in");
         }
         if (it == end || *it == '\r' || *it == '\n')
@@ -86,14 +105,14 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
                                   : "only \"%s\" and \"%%\" are supported, not");
         }
         ++it;
-        if (nextValue == values.size())
+        const std::size_t available = position ? values.size() : sequentialValues;
+        if ((position ? *position : nextValue + 1) > available)
             Reject(templateName, text, percent, it,
-                   ("more than " + std::to_string(values.size()) + " values are asked for by")
-                       .c_str());
+                   ("more than " + std::to_string(available) + " values are asked for by").c_str());
 
-        const std::string_view value = values[nextValue++];
-        const std::size_t shown = hasPrecision ? std::min(value.size(), precision) : value.size();
-        const std::size_t padding = width > shown ? width - shown : 0;
+        const std::string_view value = values[position ? *position - 1 : nextValue++];
+        const std::size_t shown = precision ? std::min(value.size(), *precision) : value.size();
+        const std::size_t padding = *width > shown ? *width - shown : 0;
         if (!leftJustify)
             out.append(padding, ' ');
         out.append(value.data(), shown);

@@ -11,6 +11,9 @@ struct PackageSource {
     TStringList requiresList; // the required packages, in source order
     TStringList containsList; // the contained units' paths, each ending in ".pas"
     TStringList resourceList; // the files of quoted $R directives outside the sections
+    AnsiString description; // the text of the last $DESCRIPTION directive; "" when none
+    bool designOnly = false; // the last $DESIGNONLY directive is not switched OFF
+    bool runOnly = false; // the last $RUNONLY directive is not switched OFF
     bool hasPackageLine = false; // a package line was found, even one that names nothing
 };
 

@@ -425,6 +425,35 @@ TEST(DefaultTemplate, ExampleGivesTheExpectedFiles)
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+TEST(DefaultTemplate, PathsResourcesDescriptionAndUsageGoWhereTheIdeHasThem)
+{
+    // Folders and files with blanks are enclosed in &quot;, and the description's XML
+    // characters become entities, so the project stays well-formed XML.
+    Sandbox box;
+    box.Write("P.dpk",
+              "package P;\r\n{$R *.res}\r\n{$R 'res\\P.dcr'}\r\n{$R 'my icons.res'}\r\n"
+              "{$DESCRIPTION 'Tom''s <\"A\" & B>'}\r\n{$RUNONLY}\r\nrequires\r\n  rtl;\r\n"
+              "contains\r\n  A in 'src\\A.pas',\r\n  B in '..\\run\\library surface\\B.pas',"
+              "\r\n  C in 'SRC/C.pas';\r\nend.\r\n");
+    ASSERT_EQ(box.Run({"P"}).status, 0);
+    const std::string project = box.Read("P.bpk");
+    const std::string folders = "src;&quot;..\\run\\library surface&quot;;";
+    for (const std::string& line :
+         {std::string("<RESFILES value=\"P.res res\\P.dcr &quot;my icons.res&quot;\"/>"),
+          "<PATHPAS value=\".;" + folders + "\"/>",
+          "<INCLUDEPATH value=\"" + folders + "$(BCB)\\include;$(BCB)\\include\\vcl\"/>",
+          "<LIBPATH value=\"" + folders + "$(BCB)\\lib\\obj;$(BCB)\\lib\"/>",
+          std::string("<LFLAGS value=\"-D&quot;Tom's &lt;&quot;A&quot; &amp; B&gt;&quot; -aa "
+                      "-Tpp -Gpr -x -Gn -Gl -Gi -v\"/>")}) {
+        EXPECT_NE(project.find("    " + line + "\r\n"), std::string::npos) << line;
+    }
+
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
+    const std::string command = "xmllint --noout '" + box.Work() + "/P.bpk'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 // What only the Windows build shows: the Windows user's locale and code page, and files
 // shared with other programs. The native run leaves these out.
 

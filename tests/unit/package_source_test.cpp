@@ -316,6 +316,13 @@ TEST(PackageScanner, ConditionalBranchesAreAllKept)
          {"requires", "a {$IFDEFX} b {$I defs.inc} c { IFDEF } d {$ENDIFS} e;", "contains"},
          {"a   b   c   d   e"},
          {}},
+        // A directive's name is the whole identifier after the '$': letters, digits and
+        // underscores.
+        {"names that run on are other directives",
+         {"requires", "a {$IFDEFZ} b, c {$ELSEZ} d,", "e {$IFDEF_X} f,", "g {$ENDIF2} h;",
+          "contains"},
+         {"a   b", "c   d", "e   f", "g   h"},
+         {}},
         {"requires branches",
          {"requires", "  rtl,", "  {$IFDEF X}", "  vcl,", "  {$ELSE}", "  vcl50,", "  {$ENDIF}",
           "  dbrtl;", "contains"},
@@ -377,6 +384,65 @@ TEST(PackageScanner, DoubleByteCharactersAreSteppedOverWhole)
         EXPECT_EQ(ParsePackageSource(text, kShiftJis).containsList, c.shiftJis);
         EXPECT_EQ(ParsePackageSource(text, kSingleByte).containsList, c.singleByte);
     }
+}
+
+TEST(PackageScanner, PackageDirectives)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* description;
+        bool designOnly;
+        bool runOnly;
+    } const cases[] = {
+        {"none", "package P;\nrequires rtl;\nend.", "", false, false},
+        {"each once", "{$DESCRIPTION 'Gauges'}\n{$DESIGNONLY}", "Gauges", true, false},
+        {"any case, both comment forms", "(*$description 'x'*) {$RunOnly}", "x", false, true},
+        {"doubled apostrophes", "{$DESCRIPTION 'It''s ''q'''}", "It's 'q'", false, false},
+        {"from the first to the last apostrophe", "{$DESCRIPTION 'a' + 'b'}", "a' + 'b", false,
+         false},
+        {"no closing apostrophe", "{$DESCRIPTION 'open}", "", false, false},
+        {"the last one decides", "{$DESCRIPTION 'a'}{$DESCRIPTION 'b'}", "b", false, false},
+        {"the last one has no text", "{$DESCRIPTION 'a'}{$DESCRIPTION}", "", false, false},
+        {"blanks and tabs kept", "{$DESCRIPTION '  a\tb '}", "  a\tb ", false, false},
+        {"a closer inside the quote ends the comment", "{$DESCRIPTION 'a}b'}", "", false, false},
+        {"the text runs to the end of its line", "{$DESCRIPTION 'a'\n'b'}", "a", false, false},
+        {"both flags, from two branches",
+         "{$IFDEF D}\n{$DESIGNONLY}\n{$ELSE}\n{$RUNONLY}\n{$ENDIF}", "", true, true},
+        {"OFF counts as absent", "{$DESIGNONLY OFF} {$runonly  off }", "", false, false},
+        {"the last of each name decides",
+         "{$DESIGNONLY}{$DESIGNONLY OFF}\n{$RUNONLY OFF}{$RUNONLY ON}", "", false, true},
+        {"OFF must be the word", "{$DESIGNONLY OFFLINE}", "", true, false},
+        {"longer names are other directives",
+         "{$DESCRIPTIONS 'x'}{$RUNONLY2}{$DESIGNONLY_}{$R 'a.res'}", "", false, false},
+        {"inside another comment",
+         "{ {$DESIGNONLY} } (* {$RUNONLY} *) { over\n{$DESCRIPTION 'x'}\nlines }", "", false,
+         false},
+        {"after a comment that ends on a line of its own", "(* over\nlines *)\n{$RUNONLY}", "",
+         false, true},
+        {"inside a quote", "s := '{$DESIGNONLY}';", "", false, false},
+        {"a quote ends with its line", "s := 'open\n{$RUNONLY}", "", false, true},
+        {"after //", "// {$DESIGNONLY}\nx // (*$RUNONLY*)", "", false, false},
+        {"inside the sections too",
+         "requires\n  rtl {$DESIGNONLY},\n  vcl;\ncontains\n  A {$DESCRIPTION 'c'};\nend.", "c",
+         true, false},
+        {"after end.", "end.\n{$RUNONLY}", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PackageSource p = Parse(c.text);
+        EXPECT_EQ(p.description, c.description);
+        EXPECT_EQ(p.designOnly, c.designOnly);
+        EXPECT_EQ(p.runOnly, c.runOnly);
+    }
+    // The directives take no items: the sections read as before.
+    const PackageSource p =
+        Parse("requires\n  rtl {$DESIGNONLY},\n  vcl;\ncontains\n  A {$DESCRIPTION 'c'};\nend.");
+    EXPECT_EQ(p.requiresList, (V{"rtl", "vcl"}));
+    EXPECT_EQ(p.containsList, (V{"A.pas"}));
+    // In code page 932, 0x95 0x7D is one character ending in '}', which closes nothing.
+    EXPECT_EQ(ParsePackageSource("{$DESCRIPTION 'a\x95}b'}", kShiftJis).description, "a\x95}b");
+    EXPECT_EQ(ParsePackageSource("{$DESCRIPTION 'a\x95}b'}", kSingleByte).description, "");
 }
 
 TEST(PackageScanner, SecondByteOfADoubleByteCharacterOpensNoComment)

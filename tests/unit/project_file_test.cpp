@@ -15,12 +15,23 @@ struct Package {
     PackageSource source;
 };
 
+/// A package with its four lists; it says no more than they do.
+PackageSource Source(std::string name, V requires_, V contains, V resources)
+{
+    PackageSource source;
+    source.packageName = std::move(name);
+    source.requiresList = std::move(requires_);
+    source.containsList = std::move(contains);
+    source.resourceList = std::move(resources);
+    return source;
+}
+
 std::string Project(const std::string& templateText, const Package& package)
 {
     return MakeProjectFile(templateText, "t.bpt", package.base, package.source, kSingleByte);
 }
 
-const Package kSmall = {"P", {"P", {}, {"A.pas"}, {}}};
+const Package kSmall = {"P", Source("P", {}, {"A.pas"}, {})};
 const std::string kSmallEntries[] = {
     Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
     Entry("A.pas", "A", "PascalCompiler"), Entry("rtl.bpi", "rtl", "BpiTool")};
@@ -31,10 +42,9 @@ TEST(ProjectFile, ValuesAndFileEntriesComeFromTheLists)
 {
     const Package package = {
         "Pkg",
-        {"MyPack",
-         {"rtl", "vcl.bpl", "dir\\my.pkg"},
-         {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
-         {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"}},
+        Source("MyPack", {"rtl", "vcl.bpl", "dir\\my.pkg"},
+               {"src\\A.pas", "B.pas", "c:\\x.y\\C.pas", "x&<\"y.pas"},
+               {"Comp.Dcr", "dir\\Icons.res", "x.DcR", "a.dcr.res"}),
     };
     const V entries = {
         Entry("Pkg.cpp", "Pkg", "CCompiler"),
@@ -75,7 +85,7 @@ TEST(ProjectFile, NamesFromTheBaseNameAndThePackageLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
-        const Package package = {c.base, {c.packageName, {}, {}, {}}};
+        const Package package = {c.base, Source(c.packageName, {}, {}, {})};
         EXPECT_EQ(Project("%s|%s|%s|%.0s%s|%s", package),
                   c.head +
                       Crlf({Entry(c.base + ".cpp", c.base, "CCompiler"),
@@ -144,6 +154,94 @@ TEST(ProjectFile, RejectedTemplateNamesItsLine)
         } catch (const ETemplateError& e) {
             EXPECT_EQ(e.what(), c.message);
         }
+    }
+}
+
+TEST(ProjectFile, UnitFoldersEachOnce)
+{
+    struct Case {
+        const char* what;
+        V units;
+        std::string folders;
+        CodePage codePage = kSingleByte;
+    } const cases[] = {
+        {"in order, each once",
+         {"src\\A.pas", "..\\Source\\B.pas", "..\\source\\C.pas", "D.pas", "src\\E.pas"},
+         "src;..\\Source;"},
+        {"the first spelling stays", {"a/b\\X.pas", "A\\B/Y.pas", "a\\b\\Z.pas"}, "a/b;"},
+        {"roots and drives",
+         {"\\A.pas", "C:\\B.pas", "C:C.pas", "/D.pas", "c:/E.pas"},
+         "\\;C:\\;C:;"},
+        {"deeper folders",
+         {"..\\..\\run\\common\\A.pas", "\\\\server\\share\\B.pas"},
+         "..\\..\\run\\common;\\\\server\\share;"},
+        {"blanks, tabs and XML characters",
+         {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
+         "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
+        {"no folder", {"A.pas", "B.pas"}, ""},
+        {"no units", {}, ""},
+        // In code page 932, 0x95 0x5C is one character ending in '\', and 0x95 0x61 and
+        // 0x95 0x41 are two different characters: no case between them.
+        {"double-byte characters",
+         {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+         "d\x95\x61;d\x95\x41;",
+         kShiftJis},
+        {"the same bytes, single-byte",
+         {"\x95\\A.pas", "d\x95\x61\\B.pas", "d\x95\x41\\C.pas"},
+         "\x95;d\x95\x61;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MakeProjectFile("%7$s", "t.bpt", "P", Source("P", {}, c.units, {}), c.codePage),
+                  c.folders + "\r\n");
+    }
+}
+
+TEST(ProjectFile, PackageResourcesEachOnceWithoutTheProjectsOwn)
+{
+    struct Case {
+        const char* what;
+        V resources;
+        std::string files;
+    } const cases[] = {
+        {"in order, each once",
+         {"res\\Gauge.dcr", "RES\\gauge.DCR", "res/Gauge.dcr", "b c.res", "x.res"},
+         " res\\Gauge.dcr &quot;b c.res&quot; x.res"},
+        {"the project's own, in any spelling, and empty names",
+         {"P.res", "", "p.RES", "a.res"},
+         " a.res"},
+        {"another folder's P.res is another file", {"res\\P.res"}, " res\\P.res"},
+        {"tabs and XML characters",
+         {"a\tb.res", "x&<y>\".dcr"},
+         " &quot;a\tb.res&quot; x&amp;&lt;y&gt;&quot;.dcr"},
+        {"none", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Project("%8$s|", {"P", Source("P", {}, {}, c.resources)}), c.files + "|\r\n");
+    }
+}
+
+TEST(ProjectFile, DescriptionAndUsageFlag)
+{
+    struct Case {
+        const char* description;
+        bool designOnly;
+        bool runOnly;
+        const char* line;
+    } const cases[] = {
+        {"Gauges", true, false, "-D\"Gauges\" -Tpp -Gpd -x"},
+        {"", false, true, "-D\"\" -Tpp -Gpr -x"},
+        {"It's <\"A&B\">", true, true, "-D\"It's &lt;&quot;A&amp;B&quot;&gt;\" -Tpp -x"},
+        {"", false, false, "-D\"\" -Tpp -x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Package package = kSmall;
+        package.source.description = c.description;
+        package.source.designOnly = c.designOnly;
+        package.source.runOnly = c.runOnly;
+        EXPECT_EQ(Project("-D\"%9$s\" -Tpp%10$s -x", package), c.line + std::string("\r\n"));
     }
 }
 

@@ -83,3 +83,62 @@ TEST(TemplateFormat, EveryOtherSequenceIsRejectedWithItsLine)
         }
     }
 }
+
+TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
+{
+    const std::vector<std::string_view> ten = {"one", "two",   "three", "four", "five",
+                                               "six", "seven", "eight", "nine", "ten"};
+    struct Case {
+        const char* text;
+        const char* expected;
+    } const cases[] = {
+        {"%7$s|%10$s|%1$s", "seven|ten|one"},
+        // Beside plain ones, which still take values 1 to 6 in order.
+        {"%s %3$s %s %9$s %s", "one three two nine three"},
+        {"%8$s%8$s %2$s%2$s", "eighteight twotwo"},
+        {"[%8$-6.3s][%10$5s][%9$.1s][%1$05s][%7$+ #s]", "[eig   ][  ten][n][  one][seven]"},
+        {"%s%s%s%s%s%s %7$s %6$s", "onetwothreefourfivesix seven six"},
+        {"%1$0s", "one"}, // '0' after the number is a flag
+        {"100%%%10$s%%", "100%ten%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatTemplate(c.text, ten, "t.bpt"), c.expected);
+    }
+
+    const std::string only = "Template t.bpt, line 1: only \"%s\" and \"%%\" are supported, not ";
+    struct Rejected {
+        const char* text;
+        std::string message;
+    } const rejected[] = {
+        {"%0$s", only + "\"%0$\""},
+        {"%11$s", only + "\"%11$\""},
+        {"%01$s", only + "\"%01$\""},
+        {"%$s", only + "\"%$\""},
+        {"%-1$s", only + "\"%-1$\""}, // the number stands right after the '%'
+        {"%1$d", only + "\"%1$d\""},
+        {"%1$1$s", only + "\"%1$1$\""},
+        {"%1$hs", "Template t.bpt, line 1: length modifiers are not supported in \"%1$h\""},
+        {"%1$*s", "Template t.bpt, line 1: a '*' width is not supported in \"%1$*\""},
+        {"x\n%10$", "Template t.bpt, line 2: incomplete conversion \"%10$\""},
+        {"%s%s%s%s%s%s%10$s%s",
+         "Template t.bpt, line 1: more than 6 values are asked for by \"%s\""},
+    };
+    for (const auto& c : rejected) {
+        SCOPED_TRACE(c.text);
+        try {
+            FormatTemplate(c.text, ten, "t.bpt");
+            ADD_FAILURE() << "accepted";
+        } catch (const ETemplateError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    // A value number beyond the values given is refused as a seventh plain one is.
+    try {
+        Format("%s%7$s");
+        ADD_FAILURE() << "accepted";
+    } catch (const ETemplateError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Template t.bpt, line 1: more than 6 values are asked for by \"%7$s\"");
+    }
+}
