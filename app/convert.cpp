@@ -39,13 +39,12 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
     Warnings warnings;
     if (source.textAfterEnd) {
         warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
-                           std::to_string(source.end) +
-                           ", a NUL; the text after it is ignored");
+                           std::to_string(source.end) + ", a NUL; the text after it is ignored");
     }
     if (!package.hasPackageLine) {
         warnings.push_back(names.sourcePath +
                            ": no package line; the project's first object file is \".obj\"");
-    } else if (!EqualsIgnoringCase(package.packageName, names.baseName, codePage.upper)) {
+    } else if (!EqualsUpperCase(package.packageName, names.baseName, codePage.upper)) {
         warnings.push_back(names.sourcePath + ": the package line names " + package.packageName +
                            ", not " + names.baseName +
                            "; the project's first object file is named after the package "
@@ -68,8 +67,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage);
-        project.text = MakeProjectFile(std::move(templateText), names.templatePath,
-                                       names.baseName, std::move(package), codePage);
+        project.text = MakeProjectFile(std::move(templateText), names.templatePath, names.baseName,
+                                       std::move(package), codePage);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project

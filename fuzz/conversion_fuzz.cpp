@@ -120,10 +120,9 @@ std::vector<std::string> CheckValues(const std::string& source)
 {
     RemoveOutputs();
     const std::string text = model::FileText(source);
-    const std::vector<std::string> values =
-        model::ProjectValues("P", model::ParsePackage(text));
-    const bool unreadable = model::HasUnreadable(source, text) &&
-                            values != WithoutUnreadable(values);
+    const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(text));
+    const bool unreadable =
+        model::HasUnreadable(source, text) && values != WithoutUnreadable(values);
     try {
         Convert("probe");
     } catch (const EConvertError& e) {

@@ -138,7 +138,8 @@ inline std::string FileText(const std::string& bytes)
 /// with a byte-order mark can.
 inline bool HasUnreadable(const std::string& bytes, const std::string& text)
 {
-    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+                        bytes.compare(0, 2, "\xFE\xFF") == 0 ||
                         bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
     return marked && text.find(kModelUnreadable) != std::string::npos;
 }
@@ -217,8 +218,7 @@ inline std::size_t ExtensionAt(const std::string& path, bool shiftJis = false)
     return dot;
 }
 
-inline std::string ChangeExt(const std::string& path, const std::string& ext,
-                             bool shiftJis = false)
+inline std::string ChangeExt(const std::string& path, const std::string& ext, bool shiftJis = false)
 {
     return path.substr(0, ExtensionAt(path, shiftJis)) + ext;
 }
@@ -257,8 +257,7 @@ inline bool Conditional(const std::string& after)
 /// The line without comments, each comment a blank and each conditional directive a CR
 /// (which no line holds); comment carries a comment open at the line's start (1 brace,
 /// 2 parenthesis) to the next line. Quotes end with the line.
-inline std::string WithoutComments(const std::string& line, int& comment,
-                                   bool shiftJis = false)
+inline std::string WithoutComments(const std::string& line, int& comment, bool shiftJis = false)
 {
     std::string text;
     bool quoted = false;
@@ -393,8 +392,7 @@ inline void ReadDirectives(const std::string& joined, Package& package, bool shi
         const std::size_t start = i + (state == Brace ? 1 : 2);
         std::size_t stop = start;
         while (stop < joined.size() && joined[stop] != '\n' &&
-               !(state == Brace ? joined[stop] == '}'
-                                : joined.compare(stop, 2, "*)") == 0))
+               !(state == Brace ? joined[stop] == '}' : joined.compare(stop, 2, "*)") == 0))
             stop += isPair(stop) ? 2 : 1;
         const std::string comment = joined.substr(start, stop - start);
         i = start - 1;

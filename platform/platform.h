@@ -23,11 +23,11 @@ void PrepareProcess();
 
 /// The folder of the running executable, ending in its delimiter, in a form that
 /// ReadFile opens; throws Exception when it cannot be found. On POSIX everything up to
-/// the last '/' of the executable's resolved path: /proc/self/exe, or where /proc is not
-/// mounted the path the program was started by, made full and with links resolved. On Windows the folder of the wide
-/// module path, by its ANSI name when every character has one in the code page, else by
-/// its short (8.3) name; when neither exists, the ANSI name with '?' in it, which then
-/// only serves for the message.
+/// the last '/' of the executable's resolved path: /proc/self/exe, or where /proc is
+/// not mounted the path the program was started by, made full and with links resolved.
+/// On Windows the folder of the wide module path, by its ANSI name when every character
+/// has one in the code page, else by its short (8.3) name; when neither exists, the
+/// ANSI name with '?' in it, which then only serves for the message.
 std::string ProgramDirectory();
 
 /// The current local date and time.

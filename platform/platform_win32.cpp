@@ -61,14 +61,12 @@ std::optional<std::string> ToAnsi(const std::wstring& wide)
     if (length <= 0 || lost)
         return std::nullopt;
     std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, ansi.data(), length, nullptr, asked);
-    if (lost)
-        return std::nullopt;
+    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, ansi.data(), length, nullptr, nullptr);
     return ansi;
 }
 
 /// The text in the ANSI code page, with kUnreadable for each character that has no form
-/// there. Character by character only when the whole text has no form.
+/// there. Character by character only when some character has none.
 std::string ToAnsiMarked(const std::wstring& wide)
 {
     if (std::optional<std::string> ansi = ToAnsi(wide))
@@ -175,14 +173,13 @@ struct WindowsFiles {
     /// Shared only for deleting, so the control handler can remove it while it is open.
     CreateResult Create(const std::string& name, Handle& handle) const
     {
-        handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return CreateResult::Created;
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
-                   ? CreateResult::NameTaken
-                   : CreateResult::Failed;
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::NameTaken
+                                                                           : CreateResult::Failed;
     }
     bool Usable(Handle handle) const { return GetFileType(handle) == FILE_TYPE_DISK; }
     bool Close(Handle handle) const { return CloseHandle(handle) != FALSE; }

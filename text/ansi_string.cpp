@@ -11,18 +11,7 @@ std::string_view TrimView(std::string_view s)
     return s.substr(first, last - first);
 }
 
-bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping upper)
-{
-    if (s.size() != expected.size())
-        return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (upper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(expected[i]))
-            return false;
-    }
-    return true;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b, UpperMapping upper)
+bool EqualsUpperCase(std::string_view a, std::string_view b, UpperMapping upper)
 {
     if (a.size() != b.size())
         return false;

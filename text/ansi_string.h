@@ -39,13 +39,9 @@ inline unsigned char AsciiUpper(unsigned char c)
 ///   "  a b\t" => "a b",  "\x01x\x1f" => "x"
 std::string_view TrimView(std::string_view s);
 
-/// True when s, upper-cased by upper, equals the upper-case text expected.
-///   ("Contains", "CONTAINS") => true,  (".dcr", ".DCR") => true
-bool EqualsUpperCase(std::string_view s, std::string_view expected, UpperMapping upper);
-
 /// True when a and b are the same once both are upper-cased by upper.
-///   ("GR32", "gr32") => true,  ("GR32", "GR3") => false
-bool EqualsIgnoringCase(std::string_view a, std::string_view b, UpperMapping upper);
+///   ("Contains", "CONTAINS") => true,  (".dcr", ".DCR") => true,  ("GR32", "gr3") => false
+bool EqualsUpperCase(std::string_view a, std::string_view b, UpperMapping upper);
 
 /// The text with every control byte (codes 0 to 31 and 127) written as \xNN, so that it
 /// can stand in a one-line message.

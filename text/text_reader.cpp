@@ -143,10 +143,15 @@ void TextReader::AddBytes(std::string_view bytes)
     LookAfterEnd(bytes);
 }
 
+unsigned TextReader::UnitSize() const
+{
+    return form_ == Form::Utf16Little || form_ == Form::Utf16Big ? 2 : 4;
+}
+
 void TextReader::AddUnits(std::string_view bytes)
 {
     const bool little = form_ == Form::Utf16Little || form_ == Form::Utf32Little;
-    const unsigned size = form_ == Form::Utf16Little || form_ == Form::Utf16Big ? 2 : 4;
+    const unsigned size = UnitSize();
     std::size_t at = 0;
     // Once the text has ended, what follows is only looked at, byte by byte.
     for (; at < bytes.size() && !ended_; ++at) {
@@ -166,11 +171,9 @@ void TextReader::AddUnits(std::string_view bytes)
 
 void TextReader::AddUnit(unsigned unit)
 {
-    const bool utf16 = form_ == Form::Utf16Little || form_ == Form::Utf16Big;
-    if (!utf16) {
-        AddCharacter(unit <= 0x10FFFF && !IsHighSurrogate(unit) && !IsLowSurrogate(unit)
-                         ? unit
-                         : 0x110000);
+    if (UnitSize() == 4) {
+        AddCharacter(
+            unit <= 0x10FFFF && !IsHighSurrogate(unit) && !IsLowSurrogate(unit) ? unit : 0x110000);
         return;
     }
     if (highSurrogate_ != 0) {
@@ -192,8 +195,7 @@ void TextReader::AddUnit(unsigned unit)
 void TextReader::AddCharacter(unsigned c)
 {
     if (c == 0) {
-        const unsigned size = form_ == Form::Utf16Little || form_ == Form::Utf16Big ? 2 : 4;
-        End(offset_ - size);
+        End(offset_ - UnitSize());
     } else if (c > 0x10FFFF) {
         text_ += kUnreadable;
     } else if (c != kByteOrderMark || !text_.empty()) {

@@ -58,6 +58,8 @@ private:
     /// Adds bytes by the form: as bytes, or as UTF-16 or UTF-32 code units.
     void AddInForm(std::string_view bytes);
     void AddBytes(std::string_view bytes);
+    /// The bytes of a code unit of a Unicode file: 2 for UTF-16, 4 for UTF-32.
+    unsigned UnitSize() const;
     void AddUnits(std::string_view bytes);
     void AddUnit(unsigned unit);
     void AddCharacter(unsigned c);

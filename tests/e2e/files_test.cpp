@@ -583,10 +583,10 @@ TEST(PackageSource, Utf16SourceGivesTheProjectOfItsTwin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::u32string twinText = c.text.substr(c.text.find_first_not_of(U'\ufeff') ==
-                                                              std::u32string::npos
-                                                          ? c.text.size()
-                                                          : c.text.find_first_not_of(U'\ufeff'));
+        const std::u32string twinText =
+            c.text.substr(c.text.find_first_not_of(U'\ufeff') == std::u32string::npos
+                              ? c.text.size()
+                              : c.text.find_first_not_of(U'\ufeff'));
         Scene twin(Encode(twinText, g_options.windows ? Form::Latin1 : Form::Utf8));
         EXPECT_EQ(twin.Run("X", {}, kWestern), kSuccess);
         const std::string twinWarnings = twin.Errors();
@@ -623,7 +623,8 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
     for (const Case& c : cases) {
         for (const Form form : {Form::Utf16Little, Form::Utf32Big}) {
             for (const bool western : {true, false}) {
-                SCOPED_TRACE(std::string(c.name) + (form == Form::Utf16Little ? ", UTF-16" : ", UTF-32") +
+                SCOPED_TRACE(std::string(c.name) +
+                             (form == Form::Utf16Little ? ", UTF-16" : ", UTF-32") +
                              (western ? ", western" : ", Japanese"));
                 const std::u32string text = U"package X;\r\ncontains\r\n  U in 'src\\" + c.unit +
                                             U".pas'; // " + c.comment + U"\r\nend.\r\n";
@@ -649,8 +650,8 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
                 else if (c.unit == U"\u674e")
                     unit = g_options.windows ? "\x97\x9B" : "\xE6\x9D\x8E";
                 EXPECT_EQ(scene.Box().Read("X.bpk"),
-                          Crlf({"A=X.bpl", "B=X.obj src\\" + unit + ".obj", "C=X.res",
-                                "D=rtl.bpi", "E=X.cpp", "F=" + Entry("X.cpp", "X", "CCompiler"),
+                          Crlf({"A=X.bpl", "B=X.obj src\\" + unit + ".obj", "C=X.res", "D=rtl.bpi",
+                                "E=X.cpp", "F=" + Entry("X.cpp", "X", "CCompiler"),
                                 Entry("X.res", "X.res", "ResTool"),
                                 Entry("src\\" + unit + ".pas", unit, "PascalCompiler"),
                                 Entry("rtl.bpi", "rtl", "BpiTool"), ""}));

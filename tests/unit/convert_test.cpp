@@ -184,17 +184,27 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
         {"sound", PkgNames(), Source("package Pkg;\r\n"), {}},
         {"name differs only in case", PkgNames(), Source("package PKG;\r\n"), {}},
         {"case by the code page's mapping", umlaut, Source("package Z\xE4hler;\r\n"), {}},
-        {"name differs", PkgNames(), Source("package Other.Pkg;\r\n"),
+        {"name differs",
+         PkgNames(),
+         Source("package Other.Pkg;\r\n"),
          {"dir/Pkg.dpk: the package line names Other.Pkg, not Pkg; the project's first object "
           "file is named after the package line: Other.obj"}},
-        {"empty name", PkgNames(), Source("package ;\r\n"),
+        {"empty name",
+         PkgNames(),
+         Source("package ;\r\n"),
          {"dir/Pkg.dpk: the package line names , not Pkg; the project's first object file is "
           "named after the package line: .obj"}},
-        {"no package line", PkgNames(), Source("requires\r\n  vcl;\r\n"),
+        {"no package line",
+         PkgNames(),
+         Source("requires\r\n  vcl;\r\n"),
          {"dir/Pkg.dpk: no package line; the project's first object file is \".obj\""}},
-        {"text after the end", PkgNames(), cut,
+        {"text after the end",
+         PkgNames(),
+         cut,
          {"dir/Pkg.dpk: reading stopped at byte offset 14, a NUL; the text after it is ignored"}},
-        {"both", PkgNames(), cutAndNameless,
+        {"both",
+         PkgNames(),
+         cutAndNameless,
          {"dir/Pkg.dpk: reading stopped at byte offset 0, a NUL; the text after it is ignored",
           "dir/Pkg.dpk: no package line; the project's first object file is \".obj\""}},
     };
@@ -250,7 +260,8 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
                 ADD_FAILURE() << e.what();
                 continue;
             }
-            EXPECT_EQ(e.what(), "Cannot convert file " + std::string(c.failing) + " to code page 932");
+            EXPECT_EQ(e.what(),
+                      "Cannot convert file " + std::string(c.failing) + " to code page 932");
         }
     }
 }

@@ -54,8 +54,7 @@ TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
         // and in every ANSI code page.
         {"UTF-16 little-endian", std::string("\xFF\xFEp\0;\0\r\0\n\0\0\0z\0", 14), "p;\r\n", 10,
          true},
-        {"UTF-16 big-endian", std::string("\xFE\xFF\0p\0;\0\r\0\n\0\0\0z", 14), "p;\r\n", 10,
-         true},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0p\0;\0\r\0\n\0\0\0z", 14), "p;\r\n", 10, true},
         {"UTF-32 little-endian", std::string("\xFF\xFE\0\0p\0\0\0", 8), "p", 8, false},
     };
     for (const Case& c : cases) {
