@@ -19,6 +19,8 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
     names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
     names.projectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
     names.sourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
+    names.projectBackupPath = ChangeFileExt(argument, ".~bpk", isLeadByte);
+    names.sourceFileBackupPath = ChangeFileExt(argument, ".~cpp", isLeadByte);
     names.baseName = NameOnly(argument, isLeadByte);
     names.templatePath = programDirectory + "defpackage.bpt";
     return names;
@@ -37,6 +39,16 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
                          const PackageSource& package, const CodePage& codePage)
 {
     Warnings warnings;
+    // The NUL and the missing package line are what such a file gives, not what it is.
+    if (source.looksLikeUtf16) {
+        warnings.push_back(names.sourcePath +
+                           ": the file looks like UTF-16 without its byte-order mark, so reading "
+                           "stopped at byte offset " +
+                           std::to_string(source.end) +
+                           ", a NUL: save it again as UTF-8, or as UTF-16 with its byte-order "
+                           "mark");
+        return warnings;
+    }
     if (source.textAfterEnd) {
         warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
                            std::to_string(source.end) + ", a NUL; the text after it is ignored");
@@ -91,15 +103,30 @@ Warnings ConvertPackage(const RunNames& names)
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
     FileText source = platform::ReadFile(names.sourcePath);
-    AnsiString templateText = platform::ReadFile(names.templatePath).text;
+    AnsiString templateText;
+    try {
+        templateText = platform::ReadFile(names.templatePath).text;
+    } catch (EFOpenError& e) {
+        if (e.Fault() == FileFault::NoSuchFile)
+            e.SetNote(MissingTemplateNote());
+        throw;
+    }
     Project project = MakeProject(names, std::move(source), std::move(templateText),
                                   platform::SystemCodePage(), platform::CodePageNumber());
-    platform::WriteFile(names.projectPath, project.text);
+    platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
     // The stamp is the time the project file was complete.
     platform::WriteFile(
         names.sourceFilePath,
-        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()));
+        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()),
+        {names.sourceFileBackupPath, SamePackageSourceFile});
     return std::move(project.warnings);
+}
+
+AnsiString MissingTemplateNote()
+{
+    return "there is no such file; the tool reads its template from its own folder only: "
+           "copy defpackage.bpt there from the release archive or the source tree, or "
+           "install the tool again";
 }
 
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
@@ -108,7 +135,7 @@ AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePa
            " ignored: only " + sourcePath + " is converted; each package needs a run of its own";
 }
 
-AnsiString FailureMessage(std::exception_ptr failure)
+AnsiString FailureMessage(std::exception_ptr failure, bool utf8)
 {
     // No exception at all means the runtime could not even allocate one.
     static const char kOutOfMemory[] = "Out of memory";
@@ -119,8 +146,21 @@ AnsiString FailureMessage(std::exception_ptr failure)
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     } catch (const std::exception& e) {
-        return Printable(e.what());
+        return Printable(e.what(), utf8);
     } catch (...) {
         return "Unknown failure";
+    }
+}
+
+AnsiString FailureNote(std::exception_ptr failure, bool utf8)
+{
+    if (!failure)
+        return AnsiString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return Printable(e.Note(), utf8);
+    } catch (...) {
+        return AnsiString();
     }
 }

@@ -60,14 +60,25 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// character that cannot be given so is kUnreadable in the text. After the NUL the file
 /// is read on only until a byte other than filler shows that text follows; on POSIX the
 /// holes of a sparse file are skipped, not read.
-/// Others may read the file meanwhile but not write it.
-/// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
-/// read fails part-way.
+/// On Windows others may read the file meanwhile but not write it; on POSIX the read
+/// takes no lock.
+/// Throws EFOpenError "Cannot open file <path>", with the fault the system reported, or
+/// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
 
 /// The number of the code page the tool's text is in, for messages: 65001 (UTF-8) on
 /// POSIX, the ANSI code page on Windows.
 unsigned CodePageNumber();
+
+/// How WriteFile keeps the file it replaces.
+struct Backup {
+    /// Where the old file is kept, replacing what is there; "" keeps none.
+    std::string path;
+    /// True when the old bytes count as the new ones, so that there is nothing to keep;
+    /// nullptr compares bytes. Old bytes of another size than the new always differ, so
+    /// it is only asked about two texts of the same size.
+    bool (*same)(std::string_view old, std::string_view now) = nullptr;
+};
 
 /// Makes path a file holding bytes. They are written to a new temporary file in the same
 /// folder (TemporaryFileName), which replaces path only once it is complete and closed;
@@ -75,8 +86,16 @@ unsigned CodePageNumber();
 /// removed and whatever was at path stays as it was. A link at path is replaced, and the
 /// file it leads to is never written. A folder, a FIFO, a device or a read-only file at
 /// path is left alone, and so is (on Windows) a file another program holds open for
-/// longer than about a second. Throws EFCreateError "Cannot create file <path>", or
-/// EWriteError "Stream write error" when not all of it could be written.
-void WriteFile(const std::string& path, std::string_view bytes);
+/// longer than about a second.
+/// With backup.path, a file at path whose bytes differ from the new ones (by backup.same)
+/// is kept there, in the same step as the new file takes its place, so that the old or
+/// the new file stands at path at every moment: on Windows by ReplaceFileW, on POSIX by a
+/// hard link of the old file renamed to the backup's name before the new file is renamed
+/// over it. A link at path is not kept: nothing of it is lost. A backup that cannot be
+/// replaced (a folder, a read-only file ...) is left alone, and so is path.
+/// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that
+/// cannot be replaced), or EWriteError "Stream write error" when not all of it could be
+/// written, each with the fault the system reported.
+void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
 } // namespace platform
