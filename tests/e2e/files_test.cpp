@@ -781,16 +781,29 @@ TEST(Backups, OutputPathNeverStandsEmpty)
     std::string bigTemplate = kMinimalTemplate;
     bigTemplate += std::string(4 << 20, 'x') + "\n";
     Scene scene(kSource, bigTemplate);
-    std::atomic<bool> watching{true};
-    std::atomic<int> missing{0};
-    std::thread watcher([&] {
-        while (watching) {
-            for (const char* name : {"X.bpk", "X.cpp"}) {
-                if (access(scene.Work(name).c_str(), F_OK) != 0)
-                    ++missing;
-            }
+    /// Counts the moments an output's path stands empty, until it ends.
+    struct Watcher {
+        explicit Watcher(const Scene& scene)
+            : thread([this, &scene] {
+                  while (watching) {
+                      for (const char* name : {"X.bpk", "X.cpp"}) {
+                          if (access(scene.Work(name).c_str(), F_OK) != 0)
+                              ++missing;
+                      }
+                  }
+              })
+        {
         }
-    });
+        ~Watcher()
+        {
+            watching = false;
+            thread.join();
+        }
+        std::atomic<bool> watching{true};
+        std::atomic<int> missing{0};
+        std::thread thread;
+    };
+    Watcher watcher(scene);
     int stopped = 0;
     const int runs = g_options.windows ? 25 : 40;
     for (int i = 0; i < runs; ++i) {
@@ -799,6 +812,9 @@ TEST(Backups, OutputPathNeverStandsEmpty)
         scene.Box().Write("X.bpk", project);
         scene.Box().Write("X.cpp", source);
         const StartedRun run = scene.Box().Start({"X"}, {}, RunOptions{0, 120, 0});
+        // Not before the run has its standard output, which Finish reads.
+        while (!fs::exists(run.outputPath))
+            usleep(100);
         usleep(static_cast<useconds_t>(i * (g_options.windows ? 40000 : 1000)));
         kill(run.process, SIGINT);
         const RunResult result = scene.Box().Finish(run);
@@ -816,9 +832,7 @@ TEST(Backups, OutputPathNeverStandsEmpty)
         }
         EXPECT_EQ(scene.LeftBehind(), std::vector<std::string>{}) << i;
     }
-    watching = false;
-    watcher.join();
-    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(watcher.missing, 0);
     EXPECT_GT(stopped, 0) << "no run was stopped";
 }
 
