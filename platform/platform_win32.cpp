@@ -200,8 +200,8 @@ bool IsSystemDeviceName(const std::string& path);
 DWORD HardLinks(const std::string& path)
 {
     const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 1;
     BY_HANDLE_FILE_INFORMATION information{};
@@ -250,8 +250,8 @@ struct WindowsFiles {
             standing.kind = Standing::Link;
         } else {
             standing.kind = Standing::File;
-            standing.size = static_cast<unsigned long long>(data.nFileSizeHigh) << 32 |
-                            data.nFileSizeLow;
+            standing.size =
+                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
         }
         return standing;
     }
@@ -502,8 +502,8 @@ FileText ReadFile(const std::string& path)
         // The runtime reports a folder as a file it may not open.
         const DWORD error = static_cast<DWORD>(_doserrno);
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES &&
-                            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         throw EFOpenError(path, folder ? FileFault::Folder : FaultOf(error));
     }
     if (!IsDiskFile(file.get()))

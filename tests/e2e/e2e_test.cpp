@@ -201,10 +201,11 @@ TEST(Warnings, WhatWasNotReadIsSaidOnStandardError)
          "Warning: X.dpk: no package line; the project's first object file is \".obj\"\n",
          false},
         {"C1 controls and direction overrides in the package line",
-         "package Y\xC2\x9B" "2J\xE2\x80\xAE;\r\n",
+         "package Y\xC2\x9B[2J\xE2\x80\xAE;\r\n",
          {"X"},
-         "Warning: X.dpk: the package line names Y\\xC2\\x9B" "2J\\xE2\\x80\\xAE, not X; the "
-         "project's first object file is named after the package line: Y\\xC2\\x9B" "2J\\xE2\\x80\\xAE.obj\n",
+         "Warning: X.dpk: the package line names Y\\xC2\\x9B[2J\\xE2\\x80\\xAE, not X; the "
+         "project's first object file is named after the package line: "
+         "Y\\xC2\\x9B[2J\\xE2\\x80\\xAE.obj\n",
          true},
         {"another package's name",
          "package G113CR69;\r\n",

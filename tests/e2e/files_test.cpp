@@ -146,7 +146,8 @@ TEST(Outputs, WriteBeyondTheFileSizeLimitKeepsTheEarlierOutput)
         scene.Box().Write("X.~cpp", "older source\r\n");
         EXPECT_EQ(scene.Run("X", RunOptions{0, 60, c.limit}),
                   "Wait...\nError: Stream write error\n");
-        EXPECT_EQ(scene.Errors(), "Note: the file would exceed the size limit set for the process\n");
+        EXPECT_EQ(scene.Errors(),
+                  "Note: the file would exceed the size limit set for the process\n");
         EXPECT_EQ(scene.Box().Read("X.bpk"), c.project);
         EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
         EXPECT_EQ(scene.Box().Read("X.~cpp"), "older source\r\n");
@@ -350,8 +351,8 @@ TEST(Failures, ControlCharactersInPathsAreShownAsEscapes)
         {"b\tc\nd", "b\tc\nd.dpk",
          "Wait...\nFiles b\\x09c\\x0Ad.bpk && b\\x09c\\x0Ad.cpp created.\n"},
         // UTF-8 C1 controls and a direction override, shown byte by byte.
-        {"e\xC2\x9B" "2J\xE2\x80\xAE" "f", "e\xC2\x9B" "2J\xE2\x80\xAE" "f.dpk",
-         "Wait...\nFiles e\\xC2\\x9B" "2J\\xE2\\x80\\xAE" "f.bpk && e\\xC2\\x9B" "2J\\xE2\\x80\\xAE" "f.cpp "
+        {"e\xC2\x9B[2J\xE2\x80\xAE.x", "e\xC2\x9B[2J\xE2\x80\xAE.dpk",
+         "Wait...\nFiles e\\xC2\\x9B[2J\\xE2\\x80\\xAE.bpk && e\\xC2\\x9B[2J\\xE2\\x80\\xAE.cpp "
          "created.\n"},
     };
     for (const Case& c : cases) {
@@ -735,7 +736,7 @@ TEST(Backups, ReplacedOutputIsKeptWhenItDiffers)
             stamp.replace(at + 14, 20, "01-01-2001  01:01:01");
             fs::remove(scene.Work("X.bpk"));
         }
-        const std::string oldProject = !c.project                         ? ""
+        const std::string oldProject = !c.project                        ? ""
                                        : std::string(c.project) == "new" ? project
                                                                          : c.project;
         const std::string oldSource = !c.source ? "" : stamp.empty() ? c.source : stamp;
@@ -851,9 +852,8 @@ TEST(Notes, EachFailureSaysWhy)
          "there is no such file", false},
         {"a folder for the source", [](const Scene& s) { s.Box().MakeDir("D.dpk"); }, "D",
          "Cannot open file D.dpk", "it is a folder, not a file", false},
-        {"a FIFO for the source",
-         [](const Scene& s) { mkfifo(s.Work("F.dpk").c_str(), 0600); }, "F",
-         "Cannot open file F.dpk", "it is a FIFO, not a file", true},
+        {"a FIFO for the source", [](const Scene& s) { mkfifo(s.Work("F.dpk").c_str(), 0600); },
+         "F", "Cannot open file F.dpk", "it is a FIFO, not a file", true},
         {"a device for the source",
          [](const Scene& s) { fs::create_symlink("/dev/null", s.Work("N.dpk")); }, "N",
          "Cannot open file N.dpk", "it is a device, not a file", true},

@@ -171,7 +171,7 @@ TEST(TextReader, WhatFollowsTheEndIsLookedAtInTheFilesForm)
         bool textAfterEnd;
         bool looksLikeUtf16;
     } const cases[] = {
-        {"U+2020 after a UTF-16 NUL", Bytes("\xFF\xFE" "a\0\0\0\x20\x20", 8), true, false},
+        {"U+2020 after a UTF-16 NUL", Bytes("\xFF\xFEp\0\0\0\x20\x20", 8), true, false},
         {"U+0A0D after a UTF-16 NUL", Bytes("\xFE\xFF\0a\0\0\x0A\x0D", 8), true, false},
         {"blank, tab, CR and LF after a UTF-16 NUL",
          Bytes("\xFE\xFF\0a\0\0\0 \0\t\0\r\0\n\0\0", 16), false, false},
