@@ -782,6 +782,8 @@ TEST(Backups, OutputPathNeverStandsEmpty)
     std::string bigTemplate = kMinimalTemplate;
     bigTemplate += std::string(4 << 20, 'x') + "\n";
     Scene scene(kSource, bigTemplate);
+    scene.Box().Write("X.bpk", "first project\r\n");
+    scene.Box().Write("X.cpp", "first source\r\n");
     /// Counts the moments an output's path stands empty, until it ends.
     struct Watcher {
         explicit Watcher(const Scene& scene)
