@@ -185,6 +185,7 @@ TEST(TextReader, WhatFollowsTheEndIsLookedAtInTheFilesForm)
         {"one character", Bytes("p\0", 2), false, true},
         {"a line end first", Bytes("p\0\n\0\0\0x", 7), true, true},
         {"a NUL alone", Bytes("\0", 1), false, false},
+        {"NULs alone", Bytes("\0\0\0\0", 4), false, false},
         {"two NULs first", Bytes("\0\0p\0", 4), true, false},
         {"two characters without a NUL between", Bytes("p\0ab\0", 5), true, false},
         {"a line end where a NUL belongs", Bytes("p\0a\n\0", 5), true, false},
