@@ -49,7 +49,8 @@ struct Standing {
 ///   LeadByteTest isLeadByte                       the code page's, for the name
 ///   unsigned long long Seed()                     a value to draw a name from
 ///   Standing Inspect(const std::string& path)     what stands at path
-///   bool ReadAll(const std::string& path, std::string& bytes)   a file's bytes
+///   bool Read(const std::string& path, Sink sink)   a file's bytes, piece by piece to
+///                                                 sink(std::string_view) while it says yes
 ///   CreateResult Create(const std::string& name, Handle& handle)   exclusively
 ///   bool Usable(Handle handle)                    the file created is one to write
 ///   bool KeepMode(Handle handle, const Standing& old)   gives it the mode of old
@@ -198,12 +199,26 @@ void WriteFileBy(System system, const std::string& path, std::string_view bytes,
     if (old.kind == Standing::Refused)
         throw EFCreateError(path, old.fault);
     // Equal old bytes need no backup: the new file holds them. Only an old file of the same
-    // size is read to tell.
+    // size is read to tell, and held whole only for a rule of its own.
     bool keepOld = !backup.path.empty() && old.kind == Standing::File;
-    std::string was;
-    if (keepOld && old.size == bytes.size() && system.ReadAll(path, was))
-        keepOld = backup.same ? !backup.same(was, bytes) : was != bytes;
-    std::string().swap(was);
+    if (keepOld && old.size == bytes.size()) {
+        std::string was;
+        std::size_t same = 0; // bytes found equal so far
+        const bool read = system.Read(path, [&](std::string_view piece) {
+            if (backup.same) {
+                was.append(piece);
+                return true;
+            }
+            if (bytes.substr(same, piece.size()) != piece)
+                return false;
+            same += piece.size();
+            return true;
+        });
+        if (read && backup.same)
+            keepOld = !backup.same(was, bytes);
+        else if (read)
+            keepOld = same != bytes.size();
+    }
     if (keepOld) {
         const Standing previous = system.Inspect(backup.path);
         if (previous.kind == Standing::Refused)

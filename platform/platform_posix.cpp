@@ -169,7 +169,7 @@ struct PosixFiles {
         }
         return standing;
     }
-    bool ReadAll(const std::string& path, std::string& bytes) const
+    template <class Sink> bool Read(const std::string& path, Sink sink) const
     {
         const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (file.Get() < 0)
@@ -177,11 +177,10 @@ struct PosixFiles {
         char chunk[65536];
         for (;;) {
             const ssize_t got = read(file.Get(), chunk, sizeof chunk);
-            if (got < 0)
-                return false;
-            if (got == 0)
+            if (got <= 0)
+                return got == 0;
+            if (!sink(std::string_view(chunk, static_cast<std::size_t>(got))))
                 return true;
-            bytes.append(chunk, static_cast<std::size_t>(got));
         }
     }
     CreateResult Create(const std::string& name, Handle& handle)

@@ -255,7 +255,7 @@ struct WindowsFiles {
         }
         return standing;
     }
-    bool ReadAll(const std::string& path, std::string& bytes) const
+    template <class Sink> bool Read(const std::string& path, Sink sink) const
     {
         // Shared for all, so that no other run's rename fails on it.
         const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
@@ -266,8 +266,9 @@ struct WindowsFiles {
         char chunk[65536];
         DWORD got = 0;
         bool read = true;
-        while ((read = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0)
-            bytes.append(chunk, got);
+        while ((read = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0 &&
+               sink(std::string_view(chunk, got))) {
+        }
         CloseHandle(file);
         return read;
     }

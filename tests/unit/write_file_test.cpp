@@ -210,6 +210,14 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
         fs::remove(path);
         fs::remove(backup);
     }
+    // Files of many pieces, differing in the last byte or not at all.
+    const std::string big(200000, 'x');
+    WriteBytes(path, big.substr(1) + "y");
+    platform::WriteFile(path, big, {backup});
+    EXPECT_EQ(ReadBytes(backup), big.substr(1) + "y");
+    fs::remove(backup);
+    platform::WriteFile(path, big, {backup});
+    EXPECT_FALSE(fs::exists(backup));
 }
 
 TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
