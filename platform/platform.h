@@ -88,11 +88,14 @@ struct Backup {
 /// path is left alone, and so is (on Windows) a file another program holds open for
 /// longer than about a second.
 /// With backup.path, a file at path whose bytes differ from the new ones (by backup.same)
-/// is kept there, in the same step as the new file takes its place, so that the old or
-/// the new file stands at path at every moment: on Windows by ReplaceFileW, on POSIX by a
-/// hard link of the old file renamed to the backup's name before the new file is renamed
-/// over it. A link at path is not kept: nothing of it is lost. A backup that cannot be
-/// replaced (a folder, a read-only file ...) is left alone, and so is path.
+/// is kept there, replacing what was there, in the step in which the new file takes its
+/// place: a hard link of the old file is renamed to the backup's name once the new file
+/// stands at path, so that the old or the new file stands at path at every moment, and
+/// when the backup cannot take it, the old file goes back to path. Where the file system
+/// has no hard links, the old file is renamed to the backup's name (ReplaceFileW on
+/// Windows). A link at path, symbolic or hard, is not kept: nothing of it is lost. A
+/// backup that may not be replaced (a folder, a read-only file ...) is left alone, and so
+/// is path.
 /// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that
 /// cannot be replaced), or EWriteError "Stream write error" when not all of it could be
 /// written, each with the fault the system reported.
