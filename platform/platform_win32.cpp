@@ -309,8 +309,19 @@ struct WindowsFiles {
     {
         return Renamed(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE);
     }
+    /// Only for a file that may be moved now: a link of a file that another program holds
+    /// without delete sharing could not be removed again. Such a file is left to
+    /// ReplaceUnlinked, which says it is busy.
     CreateResult Link(const std::string& file, const std::string& name)
     {
+        const HANDLE probe =
+            CreateFileA(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            fault = FaultOf(GetLastError());
+            return CreateResult::Failed;
+        }
+        CloseHandle(probe);
         if (CreateHardLinkA(name.c_str(), file.c_str(), nullptr))
             return CreateResult::Created;
         const DWORD error = GetLastError();
@@ -366,9 +377,11 @@ private:
     {
         if (succeeded)
             return RenameResult::Renamed;
+        // A read-only target was refused before, so a denied rename is one in use.
         const DWORD error = GetLastError();
-        fault = FaultOf(error);
-        return TargetBusy(error) ? RenameResult::Busy : RenameResult::Failed;
+        const bool busy = TargetBusy(error);
+        fault = busy ? FileFault::InUse : FaultOf(error);
+        return busy ? RenameResult::Busy : RenameResult::Failed;
     }
 };
 

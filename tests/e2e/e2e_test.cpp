@@ -571,6 +571,7 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
             error.replace(error.size() - 1, 1, TemplatePath(box));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(AfterBanner(run), "Wait...\nError: " + error + "\n");
+        EXPECT_EQ(Warnings(run), "Note: another program has the file open\n");
         EXPECT_EQ(box.Read("X.cpp"), "old");
     }
 }

@@ -351,7 +351,13 @@ TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
     WriteBytes(path, "earlier");
     const HANDLE other = HoldOpen(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    ExpectRefused(path);
+    try {
+        platform::WriteFile(path, "new", {Path("X.~bpk")});
+        ADD_FAILURE() << "written";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(e.Note(), "another program has the file open");
+    }
     CloseHandle(other);
     EXPECT_EQ(ReadBytes(path), "earlier");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
@@ -374,6 +380,18 @@ TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
     release.join();
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
+    // And with a backup, which is made once the file is let go.
+    const HANDLE again = HoldOpen(path);
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    std::thread releaseAgain([again] {
+        Sleep(300);
+        CloseHandle(again);
+    });
+    platform::WriteFile(path, "newer", {Path("X.~bpk")});
+    releaseAgain.join();
+    EXPECT_EQ(ReadBytes(path), "newer");
+    EXPECT_EQ(ReadBytes(Path("X.~bpk")), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"X.bpk", "X.~bpk"}));
 }
 #endif
 
