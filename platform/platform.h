@@ -93,7 +93,8 @@ struct Backup {
 /// stands at path, so that the old or the new file stands at path at every moment, and
 /// when the backup cannot take it, the old file goes back to path. Where the file system
 /// has no hard links, the old file is renamed to the backup's name (ReplaceFileW on
-/// Windows). A link at path, symbolic or hard, is not kept: nothing of it is lost. A
+/// Windows, also while another program holds the old file, which is tried again as
+/// above). A link at path, symbolic or hard, is not kept: nothing of it is lost. A
 /// backup that may not be replaced (a folder, a read-only file ...) is left alone, and so
 /// is path.
 /// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that
