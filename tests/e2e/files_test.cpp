@@ -849,6 +849,8 @@ TEST(Notes, EachFailureSaysWhy)
         std::string error; // after "Error: "
         std::string note; // after "Note: "
         bool nativeOnly;
+        bool unprivileged = false; // only where the user is not the superuser, who may
+                                   // read and write it all the same
     } const cases[] = {
         {"no such source", [](const Scene&) {}, "Missing", "Cannot open file Missing.dpk",
          "there is no such file", false},
@@ -860,8 +862,11 @@ TEST(Notes, EachFailureSaysWhy)
          [](const Scene& s) { fs::create_symlink("/dev/null", s.Work("N.dpk")); }, "N",
          "Cannot open file N.dpk", "it is a device, not a file", true},
         {"a source without permission",
-         [](const Scene& s) { fs::permissions(s.Work("X.dpk"), fs::perms::none); }, "X",
-         "Cannot open file X.dpk", "no permission: the system denied access", true},
+         [](const Scene& s) {
+             s.Box().Write("P.dpk", kSource);
+             fs::permissions(s.Work("P.dpk"), fs::perms::none);
+         },
+         "P", "Cannot open file P.dpk", "no permission: the system denied access", true, true},
         {"a folder for the template",
          [](const Scene& s) {
              s.Box().RemoveTemplate();
@@ -884,16 +889,14 @@ TEST(Notes, EachFailureSaysWhy)
         SCOPED_TRACE(c.name);
         if (c.nativeOnly && g_options.windows)
             continue;
-        if (std::string(c.name) == "a source without permission" && root)
-            continue; // the superuser may read it all the same
+        if (c.unprivileged && root)
+            continue;
         Scene scene;
         c.prepare(scene);
         const std::string error =
             c.error.empty() ? "Cannot open file " + TemplatePath(scene.Box()) : c.error;
         EXPECT_EQ(scene.Run(c.argument), "Wait...\nError: " + error + "\n");
         EXPECT_EQ(scene.Errors(), "Note: " + c.note + "\n");
-        if (std::string(c.name) == "a source without permission")
-            fs::permissions(scene.Work("X.dpk"), fs::perms::owner_all);
     }
 }
 
