@@ -821,11 +821,13 @@ TEST(Backups, OutputPathNeverStandsEmpty)
         usleep(static_cast<useconds_t>(i * (g_options.windows ? 40000 : 1000)));
         kill(run.process, SIGINT);
         const RunResult result = scene.Box().Finish(run);
-        stopped += result.status != 0;
+        // Wine ends a run stopped before the program could set its handler with status 0.
+        const bool converted = result.output.find(" created.") != std::string::npos;
+        stopped += !converted;
         // The old file or the new, and the old one kept exactly when it was replaced.
         const std::string now = scene.Box().Read("X.bpk");
         if (now == project) {
-            EXPECT_NE(result.status, 0);
+            EXPECT_FALSE(converted) << i;
         } else {
             EXPECT_EQ(now.compare(0, 9, "A=X.bpl\r\n"), 0) << i;
             EXPECT_EQ(scene.Box().Read("X.~bpk"), project) << i;
