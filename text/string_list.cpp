@@ -25,24 +25,32 @@ bool IsJoined(std::string_view text)
 
 } // namespace
 
+LineReader::LineReader(std::string_view text)
+    : text_(text.substr(0, text.find('\0'))), cr_(text_.find('\r')), lf_(text_.find('\n'))
+{
+}
+
+bool LineReader::Next(std::string_view& line)
+{
+    if (start_ >= text_.size())
+        return false;
+    if (cr_ < start_)
+        cr_ = text_.find('\r', start_);
+    if (lf_ < start_)
+        lf_ = text_.find('\n', start_);
+    const std::size_t end = std::min({cr_, lf_, text_.size()});
+    line = text_.substr(start_, end - start_);
+    // A CR directly followed by an LF is one break.
+    start_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return true;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
-    // The next CR and the next LF, each found again only once the lines have passed it.
-    std::size_t cr = text.find('\r');
-    std::size_t lf = text.find('\n');
-    std::size_t start = 0;
-    while (start < text.size()) {
-        if (cr < start)
-            cr = text.find('\r', start);
-        if (lf < start)
-            lf = text.find('\n', start);
-        const std::size_t end = std::min({cr, lf, text.size()});
-        lines.push_back(text.substr(start, end - start));
-        // A CR directly followed by an LF is one break.
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    LineReader reader(text);
+    for (std::string_view line; reader.Next(line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -52,5 +60,17 @@ AnsiString TextOfLines(AnsiString text)
     // CR LF, is kept as it is: a project file of a large package is not held twice.
     if (IsJoined(text))
         return text;
-    return JoinLines(SplitLines(text));
+    // The size is counted first, so that the text is held once more and no bigger.
+    std::size_t size = 0;
+    LineReader counter(text);
+    for (std::string_view line; counter.Next(line);)
+        size += line.size() + 2;
+    AnsiString joined;
+    joined.reserve(size);
+    LineReader reader(text);
+    for (std::string_view line; reader.Next(line);) {
+        joined += line;
+        joined += "\r\n";
+    }
+    return joined;
 }
