@@ -1,9 +1,12 @@
 #include "output/project_file.h"
 
+#include "output/package_names.h"
 #include "output/template_format.h"
+#include "text/exceptions.h"
 #include "text/file_names.h"
 #include "text/string_list.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -64,10 +67,11 @@ void AppendXml(AnsiString& out, std::string_view text)
 }
 
 /// Appends a file or folder for a list of the project's XML, enclosed in &quot; when it
-/// holds a blank or a tab, as the IDE writes it.
+/// holds a blank or a tab, as the IDE writes it, or a ';', which would split a search
+/// path.
 void AppendXmlPath(AnsiString& out, std::string_view path)
 {
-    const bool enclosed = path.find_first_of(" \t") != std::string_view::npos;
+    const bool enclosed = path.find_first_of(" \t;") != std::string_view::npos;
     if (enclosed)
         out += "&quot;";
     AppendXml(out, path);
@@ -140,20 +144,81 @@ AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
     return folders;
 }
 
-/// The package's resource files, each once and each after a blank, without the
-/// project's own resource file: « res\Gauge.dcr &quot;b c.res&quot;».
-AnsiString PackageResources(const TStringList& resources, std::string_view ownResource,
-                            const CodePage& codePage)
+/// The package's resource files, as the compiler names them, each once and without the
+/// project's own resource file (ownResource): «*.ext» is baseName with that extension.
+///   {«*.res», «res\Gauge.dcr», «RES\gauge.DCR», «*.dcr»} with P => {res\Gauge.dcr, P.dcr}
+TStringList PackageResources(const TStringList& resources, const AnsiString& baseName,
+                             std::string_view ownResource, const CodePage& codePage)
 {
-    AnsiString files;
+    TStringList files;
     std::unordered_set<AnsiString> listed = {SameFileKey(ownResource, codePage)};
     for (const AnsiString& name : resources) {
-        if (name.empty() || !listed.insert(SameFileKey(name, codePage)).second)
-            continue;
-        files += ' ';
-        AppendXmlPath(files, name);
+        AnsiString file = name.compare(0, 2, "*.") == 0 ? baseName + name.substr(1) : name;
+        if (!file.empty() && listed.insert(SameFileKey(file, codePage)).second)
+            files.push_back(std::move(file));
     }
     return files;
+}
+
+/// The packages the project imports, each with ".bpi" as a required name gets it:
+/// rtl.bpi first, then each required package once under its C++ Builder 6 name, compared
+/// as files are, the first spelling kept; dbrtl.bpi before vcldb.bpi when no dbrtl is
+/// required, as C++ code that uses data sets links against both.
+///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
+TStringList PackageImports(const TStringList& required, const CodePage& codePage)
+{
+    TStringList imports;
+    for (const AnsiString& name : required) {
+        imports.push_back(ChangeFileExt(CppBuilderPackageName(name, codePage.upper), ".bpi",
+                                        codePage.isLeadByte));
+    }
+    const AnsiString dbrtl = SameFileKey("dbrtl.bpi", codePage);
+    const AnsiString vcldb = SameFileKey("vcldb.bpi", codePage);
+    bool needsDbrtl = true;
+    for (const AnsiString& name : imports)
+        needsDbrtl = needsDbrtl && SameFileKey(name, codePage) != dbrtl;
+
+    TStringList once = {kRuntimeImport};
+    std::unordered_set<AnsiString> listed = {SameFileKey(kRuntimeImport, codePage)};
+    for (AnsiString& name : imports) {
+        AnsiString key = SameFileKey(name, codePage);
+        if (!listed.insert(key).second)
+            continue;
+        if (needsDbrtl && key == vcldb)
+            once.emplace_back("dbrtl.bpi");
+        once.push_back(std::move(name));
+    }
+    return once;
+}
+
+/// The Pascal compiler's unit packages, for units that use design-time units such as
+/// DesignIntf: « -LUdesignide» and « -LUdclstd» for those the project imports, in its
+/// order.
+AnsiString PascalPackages(const TStringList& imports, const CodePage& codePage)
+{
+    AnsiString options;
+    for (const AnsiString& name : imports) {
+        const std::string_view package = NameOnly(name, codePage.isLeadByte);
+        for (const char* unitPackage : {"designide", "dclstd"}) {
+            if (EqualsUpperCase(package, unitPackage, codePage.upper)) {
+                options += " -LU";
+                options += unitPackage;
+            }
+        }
+    }
+    return options;
+}
+
+/// A list of the project's XML: each name written by AppendXmlPath after before.
+///   ({«a b», «c»}, " ") => « &quot;a b&quot; c»
+AnsiString XmlList(const TStringList& names, const char* before)
+{
+    AnsiString list;
+    for (const AnsiString& name : names) {
+        list += before;
+        AppendXmlPath(list, name);
+    }
+    return list;
 }
 
 /// The linker's usage flag: design time only, run time only, or "" for both or neither.
@@ -164,8 +229,45 @@ const char* UsageFlag(bool designOnly, bool runOnly)
     return designOnly ? " -Gpd" : " -Gpr";
 }
 
-/// The ten values the template takes, in its order. The last four stand in the
-/// project's XML as they are written.
+/// One FILELIST entry as the IDE writes it, on a line of its own: six blanks, the entry
+/// with its names written for XML, CR LF.
+struct IdeEntry {
+    std::string_view file;
+    std::string_view unit;
+    const char* container;
+    std::string_view form = {};
+    std::string_view designClass = {};
+};
+
+void AddIdeEntry(AnsiString& entries, const IdeEntry& entry)
+{
+    entries += "      <FILE FILENAME=\"";
+    AppendXml(entries, entry.file);
+    entries += "\" FORMNAME=\"";
+    AppendXml(entries, entry.form);
+    entries += "\" UNITNAME=\"";
+    AppendXml(entries, entry.unit);
+    entries += "\" CONTAINERID=\"";
+    entries += entry.container;
+    entries += "\" DESIGNCLASS=\"";
+    AppendXml(entries, entry.designClass);
+    entries += "\" LOCALCOMMAND=\"\"/>\r\n";
+}
+
+/// The first byte that XML 1.0 allows in no attribute: 0x01 to 0x1F other than a tab; 0
+/// when there is none. (A line break would be read back as a blank.)
+unsigned char ForbiddenInXml(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x01 && byte < 0x20 && byte != '\t')
+            return byte;
+    }
+    return 0;
+}
+
+/// The first six values, and the eight after them written for XML, with the first byte
+/// each of those holds that XML allows in no attribute (0 for none).
 struct ProjectValues {
     AnsiString libraryName;
     AnsiString objectFiles;
@@ -177,7 +279,67 @@ struct ProjectValues {
     AnsiString packageResources;
     AnsiString description;
     AnsiString usageFlag;
+    AnsiString ideObjectFiles;
+    AnsiString ideImports;
+    AnsiString ideFileEntries;
+    AnsiString pascalPackages;
+    unsigned char forbidden[8] = {}; // for values 7 to 14
 };
+
+/// Values 11 to 14, and the XML value 8: what the IDE writes for the package.
+void MakeIdeValues(ProjectValues& values, const AnsiString& baseName, const PackageSource& package,
+                   const CodePage& codePage)
+{
+    const LeadByteTest isLeadByte = codePage.isLeadByte;
+    TStringList objects = {baseName + ".obj"};
+    for (const AnsiString& unit : package.containsList)
+        objects.push_back(AnsiString(WithoutExtension(unit, isLeadByte)) + ".obj");
+    values.ideObjectFiles = XmlList(objects, " ").substr(1);
+    TStringList().swap(objects);
+
+    const TStringList resources =
+        PackageResources(package.resourceFiles, baseName, values.resourceFile, codePage);
+    values.packageResources = XmlList(resources, " ");
+    const TStringList imports = PackageImports(package.requiresList, codePage);
+    values.ideImports = XmlList(imports, " ").substr(1);
+    values.pascalPackages = PascalPackages(imports, codePage);
+
+    AnsiString& entries = values.ideFileEntries;
+    unsigned char forbidden = 0;
+    const auto add = [&](const IdeEntry& entry) {
+        AddIdeEntry(entries, entry);
+        for (const std::string_view name : {entry.file, entry.unit}) {
+            if (!forbidden)
+                forbidden = ForbiddenInXml(name);
+        }
+    };
+    add({values.mainSource, baseName, "CCompiler"});
+    add({values.resourceFile, values.resourceFile, "ResTool"});
+    auto form = package.unitForms.begin();
+    for (std::size_t unit = 0; unit < package.containsList.size(); ++unit) {
+        const AnsiString& path = package.containsList[unit];
+        if (form != package.unitForms.end() && form->unit == unit) {
+            add({path, NameOnly(path, isLeadByte), "PascalCompiler", form->name,
+                 form->designClass});
+            ++form;
+        } else {
+            add({path, NameOnly(path, isLeadByte), "PascalCompiler"});
+        }
+    }
+    for (const AnsiString& name : resources) {
+        if (EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DCR", codePage.upper))
+            add({name, "", "DcrTool"});
+        else
+            add({name, ExtractFileName(name, isLeadByte), "ResTool"});
+    }
+    for (const AnsiString& name : imports)
+        add({name, NameOnly(name, isLeadByte), "BPITool"});
+
+    values.forbidden[1] = ForbiddenInXml(values.packageResources);
+    values.forbidden[4] = ForbiddenInXml(values.ideObjectFiles);
+    values.forbidden[5] = ForbiddenInXml(values.ideImports);
+    values.forbidden[6] = forbidden;
+}
 
 /// The values for the package. It is taken by value, so that its lists are released as
 /// soon as the values are made, before the template is filled.
@@ -195,9 +357,15 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
                                   package.containsList, ".obj", isLeadByte);
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
     values.unitFolders = UnitFolders(package.containsList, codePage);
-    values.packageResources = PackageResources(package.resourceList, values.resourceFile, codePage);
-    AppendXml(values.description, package.description);
+    values.forbidden[0] = ForbiddenInXml(values.unitFolders);
+    // A '"' would end the linker's -D"..." early, and the options after it would be read
+    // as the linker's own.
+    AnsiString description = std::move(package.description);
+    std::replace(description.begin(), description.end(), '"', '\'');
+    AppendXml(values.description, description);
+    values.forbidden[2] = ForbiddenInXml(values.description);
     values.usageFlag = UsageFlag(package.designOnly, package.runOnly);
+    MakeIdeValues(values, baseName, package, codePage);
 
     // The file entries in project order: main source, own resource, units, the
     // resources of the package source, the runtime package, the required packages.
@@ -220,19 +388,43 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     return values;
 }
 
+/// What values 7 to 14 are, for the message that one cannot be written.
+const char* const kXmlValueNames[] = {
+    "the units' folders", "the package's resource files",
+    "the description",    "the usage flag",
+    "the object files",   "the package imports",
+    "the file list",      "the Pascal compiler's packages",
+};
+
 } // namespace
 
-AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePath,
-                           const AnsiString& baseName, PackageSource package,
-                           const CodePage& codePage)
+AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
+                           PackageSource package, const CodePage& codePage)
 {
-    const ProjectValues values = MakeProjectValues(baseName, std::move(package), codePage);
+    const ProjectValues values = MakeProjectValues(names.baseName, std::move(package), codePage);
+    // A value that holds a byte XML allows in no attribute fails the run when the
+    // template writes it, and only then.
+    AnsiString refusals[8];
+    for (std::size_t at = 0; at < 8; ++at) {
+        if (values.forbidden[at]) {
+            refusals[at] = names.sourcePath + ": value " + std::to_string(at + 7) + ", " +
+                           kXmlValueNames[at] + ", would hold the control character " +
+                           Printable(std::string_view(
+                               reinterpret_cast<const char*>(&values.forbidden[at]), 1)) +
+                           ", which XML does not allow";
+        }
+    }
+    const auto xml = [&](const AnsiString& value, std::size_t number) {
+        return TemplateValue(value, codePage, refusals[number - 7]);
+    };
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(FormatTemplate(TextOfLines(std::move(templateText)),
-                                      {values.libraryName, values.objectFiles, values.resourceFile,
-                                       values.packageImports, values.mainSource, values.fileEntries,
-                                       values.unitFolders, values.packageResources,
-                                       values.description, values.usageFlag},
-                                      templatePath));
+    return TextOfLines(FormatTemplate(
+        TextOfLines(std::move(templateText)),
+        {values.libraryName, values.objectFiles, values.resourceFile, values.packageImports,
+         values.mainSource, values.fileEntries, xml(values.unitFolders, 7),
+         xml(values.packageResources, 8), xml(values.description, 9), xml(values.usageFlag, 10),
+         xml(values.ideObjectFiles, 11), xml(values.ideImports, 12), xml(values.ideFileEntries, 13),
+         xml(values.pascalPackages, 14)},
+        names.templatePath));
 }

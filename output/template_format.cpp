@@ -8,6 +8,12 @@
 
 namespace {
 
+/// How many values plain "%s" conversions take, in order, at most.
+constexpr std::size_t kSequentialValues = 6;
+
+/// The highest value number of a "%N$s".
+constexpr std::size_t kLastValueNumber = 14;
+
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
 {
@@ -34,30 +40,63 @@ std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
     return fits ? std::optional<std::size_t>(value) : std::nullopt;
 }
 
-/// Reads the value number of a positional conversion, "1$" to "10$" right after the
-/// '%', and returns it; nothing, and it unmoved, when none stands there.
+/// Reads the value number of a positional conversion, "1$" to "14$" right after the
+/// '%', and returns it; nothing, and it unmoved, when none stands there. A number is
+/// written plainly: no leading zero.
 std::optional<std::size_t> ParsePosition(const char*& it, const char* end)
 {
-    const auto left = end - it;
-    if (left >= 3 && it[0] == '1' && it[1] == '0' && it[2] == '$') {
-        it += 3;
-        return 10;
+    const char* digits = it;
+    std::size_t number = 0;
+    for (; digits < end && digits - it < 2 && *digits >= '0' && *digits <= '9'; ++digits)
+        number = number * 10 + static_cast<std::size_t>(*digits - '0');
+    if (digits == it || *it == '0' || number > kLastValueNumber || digits == end || *digits != '$')
+        return std::nullopt;
+    it = digits + 1;
+    return number;
+}
+
+/// The size of the character of a value written for XML at text[at]: a whole entity, or
+/// a character of the code page.
+std::size_t XmlCharSize(std::string_view text, std::size_t at, const CodePage& codePage)
+{
+    if (text[at] == '&') {
+        const std::size_t semicolon = text.find(';', at);
+        if (semicolon != std::string_view::npos)
+            return semicolon + 1 - at;
     }
-    if (left >= 2 && it[0] >= '1' && it[0] <= '9' && it[1] == '$') {
-        it += 2;
-        return static_cast<std::size_t>(it[-2] - '0');
+    return TextCharSize(text, at, codePage);
+}
+
+/// What a conversion shows of a value: its first bytes, and how many characters (or
+/// bytes) they are.
+struct Shown {
+    std::size_t bytes;
+    std::size_t characters;
+};
+
+Shown ShownPart(const TemplateValue& value, std::optional<std::size_t> precision)
+{
+    const std::string_view text = value.text;
+    if (!value.xml) {
+        const std::size_t bytes = precision ? std::min(text.size(), *precision) : text.size();
+        return {bytes, bytes};
     }
-    return std::nullopt;
+    Shown shown{0, 0};
+    while (shown.bytes < text.size() && (!precision || shown.characters < *precision)) {
+        shown.bytes += XmlCharSize(text, shown.bytes, *value.xml);
+        ++shown.characters;
+    }
+    return shown;
 }
 
 } // namespace
 
-AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_view>& values,
+AnsiString FormatTemplate(std::string_view text, const std::vector<TemplateValue>& values,
                           const AnsiString& templateName)
 {
     std::size_t size = text.size();
-    for (const std::string_view value : values)
-        size += value.size();
+    for (const TemplateValue& value : values)
+        size += value.text.size();
     AnsiString out;
     out.reserve(size);
 
@@ -110,12 +149,14 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
             Reject(templateName, text, percent, it,
                    ("more than " + std::to_string(available) + " values are asked for by").c_str());
 
-        const std::string_view value = values[position ? *position - 1 : nextValue++];
-        const std::size_t shown = precision ? std::min(value.size(), *precision) : value.size();
-        const std::size_t padding = *width > shown ? *width - shown : 0;
+        const TemplateValue& value = values[position ? *position - 1 : nextValue++];
+        if (!value.refusal.empty())
+            throw EValueError(AnsiString(value.refusal));
+        const Shown shown = ShownPart(value, precision);
+        const std::size_t padding = *width > shown.characters ? *width - shown.characters : 0;
         if (!leftJustify)
             out.append(padding, ' ');
-        out.append(value.data(), shown);
+        out.append(value.text.data(), shown.bytes);
         if (leftJustify)
             out.append(padding, ' ');
     }
