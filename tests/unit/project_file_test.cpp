@@ -179,6 +179,8 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         {"blanks, tabs and XML characters",
          {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
          "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
+        {"a folder inside the one before", {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
+         "src;src\\sub;"},
         {"no folder", {"A.pas", "B.pas"}, ""},
         {"no units", {}, ""},
         // In code page 932, 0x95 0x5C is one character ending in '\', and 0x95 0x61 and
