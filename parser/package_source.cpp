@@ -114,6 +114,8 @@ public:
     }
     void Comment(std::string_view comment)
     {
+        if (ended_) // what follows the list is no item
+            return;
         if (IsConditionalDirective(comment, upper_)) {
             EndItem();
             return;
@@ -127,6 +129,8 @@ public:
     /// The end of a line is a blank, as the compiler reads it, unless it ends a quote.
     void LineEnd(bool quoteOpen)
     {
+        if (ended_)
+            return;
         if (quoteOpen)
             EndItem();
         else if (!item_.empty())
@@ -287,13 +291,17 @@ bool ReadSection(LineReader& lines, std::string_view& line, Section section,
     PascalReader reader(rules.bytes);
     ItemSplitter<Add> splitter(add, rules.codePage.upper);
     bool ended = false;
-    while (!ended && lines.Next(line)) {
+    while (lines.Next(line)) {
         const std::string_view trimmed = TrimView(line);
         ended = !reader.InComment() &&
                 (IsKeyword(trimmed, "END.", rules.codePage) ||
                  (section == Section::Requires && IsKeyword(trimmed, "CONTAINS", rules.codePage)));
-        if (!ended)
-            reader.ReadLine(trimmed, splitter);
+        if (ended)
+            break;
+        reader.ReadLine(trimmed, splitter);
+        // An empty line is a line end in an item, and ends nothing.
+        for (std::size_t empty = lines.SkipEmptyLines(); empty > 0; --empty)
+            reader.ReadLine({}, splitter);
     }
     splitter.Finish();
     return ended;
@@ -353,9 +361,11 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
     PackageDirectives directives(package, codePage.upper);
     LineReader allLines(text);
     for (std::string_view line; allLines.Next(line);) {
-        // Most unit lines can hold no comment and leave none open.
+        // Most unit lines can hold no comment and leave none open; an empty line holds
+        // nothing.
         if (reader.MayComment(line))
             reader.ReadLine(line, directives);
+        allLines.SkipEmptyLines();
     }
 
     LineReader lines(text);
@@ -391,6 +401,8 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
                                });
             continue;
         }
+        // Outside the sections an empty line names nothing.
+        lines.SkipEmptyLines();
         more = lines.Next(raw);
     }
     return package;

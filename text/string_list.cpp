@@ -8,19 +8,21 @@ namespace {
 /// follows a CR, every CR comes before an LF, and the text ends with one.
 bool IsJoined(std::string_view text)
 {
-    if (text.find('\0') != std::string_view::npos)
+    if (!text.empty() && text.back() != '\n')
         return false;
-    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
-         lf = text.find('\n', lf + 1)) {
-        if (lf == 0 || text[lf - 1] != '\r')
+    // One walk over the bytes: a call a line would cost more than the line on a text of
+    // many short lines.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\0' || c == '\n')
             return false;
+        if (c == '\r') {
+            if (at + 1 == text.size() || text[at + 1] != '\n')
+                return false;
+            ++at;
+        }
     }
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
-         cr = text.find('\r', cr + 1)) {
-        if (cr + 1 == text.size() || text[cr + 1] != '\n')
-            return false;
-    }
-    return text.empty() || text.back() == '\n';
+    return true;
 }
 
 } // namespace
@@ -32,17 +34,40 @@ LineReader::LineReader(std::string_view text)
 
 bool LineReader::Next(std::string_view& line)
 {
-    if (start_ >= text_.size())
+    const std::size_t size = text_.size();
+    if (start_ >= size)
         return false;
-    if (cr_ < start_)
-        cr_ = text_.find('\r', start_);
-    if (lf_ < start_)
-        lf_ = text_.find('\n', start_);
-    const std::size_t end = std::min({cr_, lf_, text_.size()});
+    // A short line is found by looking at its bytes, a long one by searching: a call a
+    // line would cost more than the line on a text of many short lines.
+    std::size_t end = start_;
+    const std::size_t near = std::min(size, start_ + 32);
+    while (end < near && text_[end] != '\r' && text_[end] != '\n')
+        ++end;
+    if (end == near && end < size) {
+        if (cr_ < end)
+            cr_ = text_.find('\r', end);
+        if (lf_ < end)
+            lf_ = text_.find('\n', end);
+        end = std::min({cr_, lf_, size});
+    }
     line = text_.substr(start_, end - start_);
     // A CR directly followed by an LF is one break.
-    start_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    start_ = end + (end + 1 < size && text_[end] == '\r' && text_[end + 1] == '\n' ? 2 : 1);
     return true;
+}
+
+std::size_t LineReader::SkipEmptyLines()
+{
+    std::size_t count = 0;
+    for (; start_ < text_.size(); ++count) {
+        if (text_[start_] == '\n')
+            ++start_;
+        else if (text_[start_] == '\r')
+            start_ += start_ + 1 < text_.size() && text_[start_ + 1] == '\n' ? 2 : 1;
+        else
+            break;
+    }
+    return count;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text)
@@ -60,17 +85,36 @@ AnsiString TextOfLines(AnsiString text)
     // CR LF, is kept as it is: a project file of a large package is not held twice.
     if (IsJoined(text))
         return text;
-    // The size is counted first, so that the text is held once more and no bigger.
-    std::size_t size = 0;
-    LineReader counter(text);
-    for (std::string_view line; counter.Next(line);)
-        size += line.size() + 2;
-    AnsiString joined;
-    joined.reserve(size);
-    LineReader reader(text);
-    for (std::string_view line; reader.Next(line);) {
-        joined += line;
-        joined += "\r\n";
+    // The lines as LineReader reads them, each ended by CR LF, made in two walks over the
+    // bytes: one counts, so that the text is held once more and no bigger, and one
+    // writes. A walk a line, on a text of short lines, would cost several times as much.
+    const std::string_view lines = std::string_view(text).substr(0, text.find('\0'));
+    std::size_t size = lines.size();
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n')
+            ++at;
+        else if (lines[at] == '\r' || lines[at] == '\n')
+            ++size;
+    }
+    const bool lastLineOpen = !lines.empty() && lines.back() != '\r' && lines.back() != '\n';
+    if (lastLineOpen)
+        size += 2;
+    AnsiString joined(size, '\0');
+    char* out = &joined[0];
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const char c = lines[at];
+        if (c != '\r' && c != '\n') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+        if (c == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n')
+            ++at;
+    }
+    if (lastLineOpen) {
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return joined;
 }

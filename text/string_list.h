@@ -20,6 +20,10 @@ public:
     /// Sets line to the next line and returns true; false after the last.
     bool Next(std::string_view& line);
 
+    /// Passes over the empty lines that come next, and returns how many there were.
+    ///   after «a» of "a\n\r\n\nb" => 2, and the next line is «b»
+    std::size_t SkipEmptyLines();
+
 private:
     std::string_view text_;
     std::size_t start_ = 0;

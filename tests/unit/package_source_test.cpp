@@ -410,6 +410,16 @@ TEST(PackageScanner, ResourceFilesAsTheCompilerReadsThem)
     EXPECT_EQ(Parse("{$R ..\\V.dcr}\n// {$R 'old.res'}").resourceList, (V{"old.res"}));
 }
 
+TEST(PackageScanner, EmptyLinesAreLineEnds)
+{
+    // Inside an item each is a blank; they end neither a section nor a quote's item.
+    const PackageSource p = Parse("\n\npackage P;\r\n\r\n\nrequires\n\n  rtl,\n\n\r  vcl\n\n"
+                                  "\n;\ncontains\n  A\n\n\n  B,\n  'C.pas\n\n  D;\n\nend.\n\n");
+    EXPECT_EQ(p.packageName, "P");
+    EXPECT_EQ(p.requiresList, (V{"rtl", "vcl"}));
+    EXPECT_EQ(p.containsList, (V{"A   B.pas", "C.pas", "D.pas"}));
+}
+
 TEST(PackageScanner, FormsNamedAfterTheirUnits)
 {
     const PackageSource p = ParseLines({
