@@ -48,7 +48,9 @@ public:
     /// which it is false gives only text.
     bool MayComment(std::string_view line) const
     {
-        return InComment() || line.find_first_of("{(") != std::string_view::npos;
+        // Two searches for one byte each are faster than one for either of two.
+        return InComment() || line.find('{') != std::string_view::npos ||
+               line.find('(') != std::string_view::npos;
     }
 
     template <class Sink> void ReadLine(std::string_view line, Sink& sink)
