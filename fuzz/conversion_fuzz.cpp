@@ -214,9 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool sourceUnreadable =
         accepted && model::HasUnreadable(source, model::FileText(source)) &&
         model::Fill(pieces, values, 6) != model::Fill(pieces, WithoutUnreadable(values), 6);
-    // A value XML cannot hold fails the run where the template first writes it, also
-    // before a sequence that rejects the template.
-    const std::size_t forbidden = model::FirstForbidden(pieces, values);
+    // A value XML cannot hold fails the run where an accepted template first writes it.
+    const std::size_t forbidden = accepted ? model::FirstForbidden(pieces, values) : 0;
 
     RemoveOutputs();
     try {
@@ -242,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
                 "a failed conversion still wrote a file", message);
     } catch (const ETemplateError& e) {
-        Require(!templateUnreadable && !accepted && !forbidden,
-                "rejected a template the model accepts", e.what());
+        Require(!templateUnreadable && !accepted, "rejected a template the model accepts",
+                e.what());
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
                 "a rejected template still wrote a file", e.what());
     }

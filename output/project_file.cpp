@@ -42,41 +42,66 @@ AnsiString NameList(AnsiString first, const TStringList& names, std::string_view
     return first;
 }
 
-/// Appends text for an attribute value of the project's XML: '&', '<', '>' and '"'
-/// become entities.
-void AppendXml(AnsiString& out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
+/// Text written for the project's XML, and the first byte written into it that XML 1.0
+/// allows in no attribute (0x01 to 0x1F but a tab; a line break would be read back as a
+/// blank), or 0: with one, the text may not be written.
+struct XmlValue {
+    AnsiString text;
+    unsigned char forbidden = 0;
+};
+
+/// What each byte is to XML: written as an entity, allowed in no attribute, or plain.
+class XmlBytes {
+public:
+    XmlBytes()
+    {
+        for (unsigned c = 0x01; c < 0x20; ++c)
+            entities_[c] = c == '\t' ? nullptr : "";
+        entities_['&'] = "&amp;";
+        entities_['<'] = "&lt;";
+        entities_['>'] = "&gt;";
+        entities_['"'] = "&quot;";
     }
+    /// The entity of c; "" for a byte allowed in no attribute; null for a plain byte.
+    const char* operator[](char c) const { return entities_[static_cast<unsigned char>(c)]; }
+
+private:
+    const char* entities_[256] = {};
+};
+
+/// Appends text to a value of the project's XML: '&', '<', '>' and '"' become entities.
+void AppendXml(XmlValue& out, std::string_view text)
+{
+    static const XmlBytes bytes;
+    std::size_t plain = 0; // where the text not yet appended begins
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* const entity = bytes[text[at]];
+        if (!entity)
+            continue;
+        out.text.append(text, plain, at - plain);
+        plain = at + 1;
+        if (*entity) {
+            out.text += entity;
+            continue;
+        }
+        out.text += text[at];
+        if (!out.forbidden)
+            out.forbidden = static_cast<unsigned char>(text[at]);
+    }
+    out.text.append(text, plain, text.size() - plain);
 }
 
 /// Appends a file or folder for a list of the project's XML, enclosed in &quot; when it
 /// holds a blank or a tab, as the IDE writes it, or a ';', which would split a search
 /// path.
-void AppendXmlPath(AnsiString& out, std::string_view path)
+void AppendXmlPath(XmlValue& out, std::string_view path)
 {
     const bool enclosed = path.find_first_of(" \t;") != std::string_view::npos;
     if (enclosed)
-        out += "&quot;";
+        out.text += "&quot;";
     AppendXml(out, path);
     if (enclosed)
-        out += "&quot;";
+        out.text += "&quot;";
 }
 
 /// What two spellings of one file or folder have in common: every single-byte
@@ -123,9 +148,9 @@ bool LiesRightIn(std::string_view unit, std::string_view directory)
 }
 
 /// The folders of the units, each once, each followed by ';': «src;..\Source;».
-AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
+XmlValue UnitFolders(const TStringList& units, const CodePage& codePage)
 {
-    AnsiString folders;
+    XmlValue folders;
     std::unordered_set<AnsiString> listed;
     // Units of one folder mostly stand together: a unit right in the folder of the one
     // before it is known without reading its whole path.
@@ -139,7 +164,7 @@ AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
         if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
             continue;
         AppendXmlPath(folders, folder);
-        folders += ';';
+        folders.text += ';';
     }
     return folders;
 }
@@ -209,13 +234,15 @@ AnsiString PascalPackages(const TStringList& imports, const CodePage& codePage)
     return options;
 }
 
-/// A list of the project's XML: each name written by AppendXmlPath after before.
-///   ({«a b», «c»}, " ") => « &quot;a b&quot; c»
-AnsiString XmlList(const TStringList& names, const char* before)
+/// A list of the project's XML: each name written by AppendXmlPath, after a blank but
+/// the first when firstBlank is false.
+///   {«a b», «c»} => «&quot;a b&quot; c»,  with firstBlank « &quot;a b&quot; c»
+XmlValue XmlList(const TStringList& names, bool firstBlank)
 {
-    AnsiString list;
+    XmlValue list;
     for (const AnsiString& name : names) {
-        list += before;
+        if (firstBlank || !list.text.empty())
+            list.text += ' ';
         AppendXmlPath(list, name);
     }
     return list;
@@ -239,35 +266,22 @@ struct IdeEntry {
     std::string_view designClass = {};
 };
 
-void AddIdeEntry(AnsiString& entries, const IdeEntry& entry)
+void AddIdeEntry(XmlValue& entries, const IdeEntry& entry)
 {
-    entries += "      <FILE FILENAME=\"";
+    entries.text += "      <FILE FILENAME=\"";
     AppendXml(entries, entry.file);
-    entries += "\" FORMNAME=\"";
+    entries.text += "\" FORMNAME=\"";
     AppendXml(entries, entry.form);
-    entries += "\" UNITNAME=\"";
+    entries.text += "\" UNITNAME=\"";
     AppendXml(entries, entry.unit);
-    entries += "\" CONTAINERID=\"";
-    entries += entry.container;
-    entries += "\" DESIGNCLASS=\"";
+    entries.text += "\" CONTAINERID=\"";
+    entries.text += entry.container;
+    entries.text += "\" DESIGNCLASS=\"";
     AppendXml(entries, entry.designClass);
-    entries += "\" LOCALCOMMAND=\"\"/>\r\n";
+    entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
 }
 
-/// The first byte that XML 1.0 allows in no attribute: 0x01 to 0x1F other than a tab; 0
-/// when there is none. (A line break would be read back as a blank.)
-unsigned char ForbiddenInXml(std::string_view text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x01 && byte < 0x20 && byte != '\t')
-            return byte;
-    }
-    return 0;
-}
-
-/// The first six values, and the eight after them written for XML, with the first byte
-/// each of those holds that XML allows in no attribute (0 for none).
+/// The first six values, and the eight after them written for XML.
 struct ProjectValues {
     AnsiString libraryName;
     AnsiString objectFiles;
@@ -275,44 +289,46 @@ struct ProjectValues {
     AnsiString packageImports;
     AnsiString mainSource;
     AnsiString fileEntries;
-    AnsiString unitFolders;
-    AnsiString packageResources;
-    AnsiString description;
-    AnsiString usageFlag;
-    AnsiString ideObjectFiles;
-    AnsiString ideImports;
-    AnsiString ideFileEntries;
-    AnsiString pascalPackages;
-    unsigned char forbidden[8] = {}; // for values 7 to 14
+    XmlValue unitFolders;
+    XmlValue packageResources;
+    XmlValue description;
+    XmlValue usageFlag;
+    XmlValue ideObjectFiles;
+    XmlValue ideImports;
+    XmlValue ideFileEntries;
+    XmlValue pascalPackages;
 };
 
-/// Values 11 to 14, and the XML value 8: what the IDE writes for the package.
-void MakeIdeValues(ProjectValues& values, const AnsiString& baseName, const PackageSource& package,
-                   const CodePage& codePage)
+/// The values the template takes, each at its index (value N at N - 1).
+using UsedValues = std::vector<bool>;
+
+/// Values 11 to 14, and the XML value 8, those of them the template takes: what the IDE
+/// writes for the package.
+void MakeIdeValues(ProjectValues& values, const PackageSource& package, const AnsiString& baseName,
+                   const UsedValues& used, const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
-    TStringList objects = {baseName + ".obj"};
-    for (const AnsiString& unit : package.containsList)
-        objects.push_back(AnsiString(WithoutExtension(unit, isLeadByte)) + ".obj");
-    values.ideObjectFiles = XmlList(objects, " ").substr(1);
-    TStringList().swap(objects);
+    if (used[10]) {
+        AppendXmlPath(values.ideObjectFiles, baseName + ".obj");
+        AnsiString object;
+        for (const AnsiString& unit : package.containsList) {
+            object.assign(WithoutExtension(unit, isLeadByte));
+            object += ".obj";
+            values.ideObjectFiles.text += ' ';
+            AppendXmlPath(values.ideObjectFiles, object);
+        }
+    }
 
     const TStringList resources =
         PackageResources(package.resourceFiles, baseName, values.resourceFile, codePage);
-    values.packageResources = XmlList(resources, " ");
+    values.packageResources = XmlList(resources, true);
     const TStringList imports = PackageImports(package.requiresList, codePage);
-    values.ideImports = XmlList(imports, " ").substr(1);
-    values.pascalPackages = PascalPackages(imports, codePage);
+    values.ideImports = XmlList(imports, false);
+    values.pascalPackages.text = PascalPackages(imports, codePage);
+    if (!used[12])
+        return;
 
-    AnsiString& entries = values.ideFileEntries;
-    unsigned char forbidden = 0;
-    const auto add = [&](const IdeEntry& entry) {
-        AddIdeEntry(entries, entry);
-        for (const std::string_view name : {entry.file, entry.unit}) {
-            if (!forbidden)
-                forbidden = ForbiddenInXml(name);
-        }
-    };
+    const auto add = [&](const IdeEntry& entry) { AddIdeEntry(values.ideFileEntries, entry); };
     add({values.mainSource, baseName, "CCompiler"});
     add({values.resourceFile, values.resourceFile, "ResTool"});
     auto form = package.unitForms.begin();
@@ -334,17 +350,13 @@ void MakeIdeValues(ProjectValues& values, const AnsiString& baseName, const Pack
     }
     for (const AnsiString& name : imports)
         add({name, NameOnly(name, isLeadByte), "BPITool"});
-
-    values.forbidden[1] = ForbiddenInXml(values.packageResources);
-    values.forbidden[4] = ForbiddenInXml(values.ideObjectFiles);
-    values.forbidden[5] = ForbiddenInXml(values.ideImports);
-    values.forbidden[6] = forbidden;
 }
 
-/// The values for the package. It is taken by value, so that its lists are released as
-/// soon as the values are made, before the template is filled.
-ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource package,
-                                const CodePage& codePage)
+/// The values for the package, those of the lists only where the template takes them. It
+/// is taken by value, so that its lists are released as soon as the values are made,
+/// before the template is filled.
+ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseName,
+                                const UsedValues& used, const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     ProjectValues values;
@@ -353,19 +365,21 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     values.libraryName = baseName + ".bpl";
     values.resourceFile = baseName + ".res";
     values.mainSource = baseName + ".cpp";
-    values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
-                                  package.containsList, ".obj", isLeadByte);
+    if (used[1]) {
+        values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
+                                      package.containsList, ".obj", isLeadByte);
+    }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
     values.unitFolders = UnitFolders(package.containsList, codePage);
-    values.forbidden[0] = ForbiddenInXml(values.unitFolders);
     // A '"' would end the linker's -D"..." early, and the options after it would be read
     // as the linker's own.
     AnsiString description = std::move(package.description);
     std::replace(description.begin(), description.end(), '"', '\'');
     AppendXml(values.description, description);
-    values.forbidden[2] = ForbiddenInXml(values.description);
-    values.usageFlag = UsageFlag(package.designOnly, package.runOnly);
-    MakeIdeValues(values, baseName, package, codePage);
+    values.usageFlag.text = UsageFlag(package.designOnly, package.runOnly);
+    MakeIdeValues(values, package, baseName, used, codePage);
+    if (!used[5])
+        return values;
 
     // The file entries in project order: main source, own resource, units, the
     // resources of the package source, the runtime package, the required packages.
@@ -388,6 +402,9 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     return values;
 }
 
+/// How many values the template may take.
+constexpr std::size_t kValueCount = 14;
+
 /// What values 7 to 14 are, for the message that one cannot be written.
 const char* const kXmlValueNames[] = {
     "the units' folders", "the package's resource files",
@@ -401,26 +418,30 @@ const char* const kXmlValueNames[] = {
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const CodePage& codePage)
 {
-    const ProjectValues values = MakeProjectValues(names.baseName, std::move(package), codePage);
+    // The template is read first, so that a list it does not take is never made: a
+    // project of a large package holds only what it writes.
+    const AnsiString templateLines = TextOfLines(std::move(templateText));
+    const ProjectValues values = MakeProjectValues(
+        std::move(package), names.baseName,
+        TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
     // A value that holds a byte XML allows in no attribute fails the run when the
     // template writes it, and only then.
     AnsiString refusals[8];
-    for (std::size_t at = 0; at < 8; ++at) {
-        if (values.forbidden[at]) {
-            refusals[at] = names.sourcePath + ": value " + std::to_string(at + 7) + ", " +
-                           kXmlValueNames[at] + ", would hold the control character " +
-                           Printable(std::string_view(
-                               reinterpret_cast<const char*>(&values.forbidden[at]), 1)) +
-                           ", which XML does not allow";
+    const auto xml = [&](const XmlValue& value, std::size_t number) {
+        AnsiString& refusal = refusals[number - 7];
+        if (value.forbidden) {
+            refusal =
+                names.sourcePath + ": value " + std::to_string(number) + ", " +
+                kXmlValueNames[number - 7] + ", would hold the control character " +
+                Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1)) +
+                ", which XML does not allow";
         }
-    }
-    const auto xml = [&](const AnsiString& value, std::size_t number) {
-        return TemplateValue(value, codePage, refusals[number - 7]);
+        return TemplateValue(value.text, codePage, refusal);
     };
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
     return TextOfLines(FormatTemplate(
-        TextOfLines(std::move(templateText)),
+        templateLines,
         {values.libraryName, values.objectFiles, values.resourceFile, values.packageImports,
          values.mainSource, values.fileEntries, xml(values.unitFolders, 7),
          xml(values.packageResources, 8), xml(values.description, 9), xml(values.usageFlag, 10),

@@ -24,6 +24,12 @@ struct TemplateValue {
     std::string_view refusal;
 };
 
+/// Which of valueCount values a template takes, each at its index: true for those it
+/// writes. Throws ETemplateError as FormatTemplate does for a template it refuses.
+///   "%s %3$s|%%s" with 4 values => {true, false, true, false}
+std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCount,
+                                     const AnsiString& templateName);
+
 /// Fills a project template without handing it to printf, and returns the text.
 /// "%%" gives '%'; "%s" may carry flags from "-+ #0", a width and a precision of
 /// decimal digits, and takes the next of the first six values. "%N$s", N from 1 to 14

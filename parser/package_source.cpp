@@ -279,13 +279,43 @@ struct SourceRules {
     ByteKinds bytes;
 };
 
+/// The lines of a source, each read once: every line handed out is read for the
+/// package's directives too, as the compiler reads the whole source, comments over lines
+/// wherever they stand.
+class SourceLines {
+public:
+    SourceLines(std::string_view text, const SourceRules& rules, PackageSource& package)
+        : lines_(text), reader_(rules.bytes), directives_(package, rules.codePage.upper)
+    {
+    }
+
+    bool Next(std::string_view& line)
+    {
+        if (!lines_.Next(line))
+            return false;
+        // Most unit lines can hold no comment and leave none open.
+        if (reader_.MayComment(line))
+            reader_.ReadLine(line, directives_);
+        return true;
+    }
+
+    /// Passes over the empty lines that come next, which hold no directive, and returns
+    /// how many there were.
+    std::size_t SkipEmptyLines() { return lines_.SkipEmptyLines(); }
+
+private:
+    LineReader lines_;
+    PascalReader reader_;
+    PackageDirectives directives_;
+};
+
 /// Reads the section whose first line is the next of lines and hands each item to add,
 /// with the comment after it (see ItemSplitter); returns true with line set to the line
 /// that ended it, false when the text ended first. A requires section ends at a
 /// `contains` line or at `end.`, a contains section at `end.`; a line that begins
 /// inside a comment ends nothing.
 template <class Add>
-bool ReadSection(LineReader& lines, std::string_view& line, Section section,
+bool ReadSection(SourceLines& lines, std::string_view& line, Section section,
                  const SourceRules& rules, Add add)
 {
     PascalReader reader(rules.bytes);
@@ -355,20 +385,7 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
         text.remove_prefix(3);
     PackageSource package;
     const SourceRules rules{codePage, ByteKinds(codePage.isLeadByte)};
-    // The directives are read from the whole source, as the compiler reads it: comments
-    // run over lines, wherever they stand.
-    PascalReader reader(rules.bytes);
-    PackageDirectives directives(package, codePage.upper);
-    LineReader allLines(text);
-    for (std::string_view line; allLines.Next(line);) {
-        // Most unit lines can hold no comment and leave none open; an empty line holds
-        // nothing.
-        if (reader.MayComment(line))
-            reader.ReadLine(line, directives);
-        allLines.SkipEmptyLines();
-    }
-
-    LineReader lines(text);
+    SourceLines lines(text, rules, package);
     std::string_view raw;
     bool more = lines.Next(raw);
     while (more) {

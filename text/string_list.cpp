@@ -1,8 +1,22 @@
 #include "text/string_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
+
+/// True when no byte of the eight at p is below 0x0E, so none is a CR, an LF or a NUL:
+/// 8 bytes of a line's text. (A tab or another control byte gives false as well.)
+bool PlainWord(const char* p)
+{
+    // A byte of w is below n exactly when (w - n..) & ~w has its high bit.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return ((word - ones * 0x0E) & ~word & highs) == 0;
+}
 
 /// True when the text is already every line followed by CR LF, with no NUL: every LF
 /// follows a CR, every CR comes before an LF, and the text ends with one.
@@ -10,9 +24,13 @@ bool IsJoined(std::string_view text)
 {
     if (!text.empty() && text.back() != '\n')
         return false;
-    // One walk over the bytes: a call a line would cost more than the line on a text of
-    // many short lines.
+    // One walk over the bytes, eight at a time where they are all plain: a search a line
+    // would cost more than the line on a text of many short lines.
     for (std::size_t at = 0; at < text.size(); ++at) {
+        while (at + 8 <= text.size() && PlainWord(text.data() + at))
+            at += 8;
+        if (at == text.size())
+            break;
         const char c = text[at];
         if (c == '\0' || c == '\n')
             return false;
@@ -40,7 +58,7 @@ bool LineReader::Next(std::string_view& line)
     // A short line is found by looking at its bytes, a long one by searching: a call a
     // line would cost more than the line on a text of many short lines.
     std::size_t end = start_;
-    const std::size_t near = std::min(size, start_ + 32);
+    const std::size_t near = std::min(size, start_ + 16);
     while (end < near && text_[end] != '\r' && text_[end] != '\n')
         ++end;
     if (end == near && end < size) {

@@ -187,3 +187,11 @@ TEST(TemplateFormat, AValueWithARefusalFailsOnlyWhenWritten)
     EXPECT_EQ(FormatTemplate("%s", values, "t.bpt"), "one");
     EXPECT_THROW(FormatTemplate("%s%2$.0s", values, "t.bpt"), EValueError);
 }
+
+TEST(TemplateFormat, ValuesUsedAreThoseItWrites)
+{
+    EXPECT_EQ(TemplateValuesUsed("%s %3$s|%%s %.0s", 4, "t.bpt"),
+              (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(TemplateValuesUsed("%%4$s", 4, "t.bpt"), std::vector<bool>(4, false));
+    EXPECT_THROW(TemplateValuesUsed("%4$s %d", 4, "t.bpt"), ETemplateError);
+}
