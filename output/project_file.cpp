@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -57,10 +58,10 @@ public:
     {
         for (unsigned c = 0x01; c < 0x20; ++c)
             entities_[c] = c == '\t' ? nullptr : "";
-        entities_['&'] = "&amp;";
-        entities_['<'] = "&lt;";
-        entities_['>'] = "&gt;";
-        entities_['"'] = "&quot;";
+        const std::pair<char, const char*> written[] = {
+            {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+        for (const auto& [byte, entity] : written)
+            entities_[static_cast<unsigned char>(byte)] = entity;
     }
     /// The entity of c; "" for a byte allowed in no attribute; null for a plain byte.
     const char* operator[](char c) const { return entities_[static_cast<unsigned char>(c)]; }
