@@ -487,7 +487,7 @@ TEST(DefaultTemplate, HostileDescriptionsAndPathsGiveWellFormedXml)
                        "  C in 'x&y<z>\"q\\C.pas' { Frame1 : TFrame };\r\nend.\r\n");
     const RunResult run = box.Run({"H"});
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(Warnings(run),
               "Warning: H.dpk: requires vcl50, a package of an older Delphi; C++ Builder 6 names "
               "it vcl\n"
               "Warning: H.dpk: requires VCLX50, a package of an older Delphi; C++ Builder 6 names "
