@@ -109,6 +109,10 @@ AnsiString TextOfLines(AnsiString text)
     const std::string_view lines = std::string_view(text).substr(0, text.find('\0'));
     std::size_t size = lines.size();
     for (std::size_t at = 0; at < lines.size(); ++at) {
+        while (at + 8 <= lines.size() && PlainWord(lines.data() + at))
+            at += 8;
+        if (at == lines.size())
+            break;
         if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n')
             ++at;
         else if (lines[at] == '\r' || lines[at] == '\n')
@@ -120,6 +124,10 @@ AnsiString TextOfLines(AnsiString text)
     AnsiString joined(size, '\0');
     char* out = &joined[0];
     for (std::size_t at = 0; at < lines.size(); ++at) {
+        for (; at + 8 <= lines.size() && PlainWord(lines.data() + at); at += 8, out += 8)
+            std::memcpy(out, lines.data() + at, 8);
+        if (at == lines.size())
+            break;
         const char c = lines[at];
         if (c != '\r' && c != '\n') {
             *out++ = c;
