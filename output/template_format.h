@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-/// A value the template takes.
+/// A value the template takes: its text, counted in bytes (the text alone converts to
+/// one), or written for XML in a code page, with the message of its refusal.
 struct TemplateValue {
     TemplateValue(std::string_view text_) : text(text_) {}
     TemplateValue(const char* text_) : text(text_) {}
