@@ -24,7 +24,7 @@ constexpr bool kSlashQuestionIsHelp = false;
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
 bool TextIsUtf8()
 {
-    return platform::CodePageNumber() == 65001;
+    return platform::SystemCodePage().utf8;
 }
 
 /// The text as a line of the console shows it.
