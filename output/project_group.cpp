@@ -114,21 +114,21 @@ GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping up
             result.circles.push_back(circle);
     }
 
-    // The plain rule, with the requirements inside a circle left out: a package is ready
-    // once all it requires is placed, and the ready package given first goes next.
-    std::vector<std::size_t> waitingFor(n, 0);
-    Graph requiredBy(n);
+    // The plain rule, with the packages of a circle ready together, once everything the
+    // circle requires outside itself is placed: then the one given first goes next.
+    std::vector<std::size_t> waitingFor(n, 0); // by component
+    std::vector<std::vector<std::size_t>> requiredBy(n); // component => waiting packages
     for (std::size_t i = 0; i < n; ++i) {
         for (const std::size_t j : required[i]) {
             if (component[j] != component[i]) {
-                ++waitingFor[i];
-                requiredBy[j].push_back(i);
+                ++waitingFor[component[i]];
+                requiredBy[j].push_back(component[i]);
             }
         }
     }
     std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
     for (std::size_t i = 0; i < n; ++i) {
-        if (waitingFor[i] == 0)
+        if (waitingFor[component[i]] == 0)
             ready.push(i);
     }
     result.order.reserve(n);
@@ -137,8 +137,10 @@ GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping up
         ready.pop();
         result.order.push_back(next);
         for (const std::size_t waiting : requiredBy[next]) {
-            if (--waitingFor[waiting] == 0)
-                ready.push(waiting);
+            if (--waitingFor[waiting] == 0) {
+                for (const std::size_t member : members[waiting])
+                    ready.push(member);
+            }
         }
     }
     return result;
