@@ -1,6 +1,7 @@
 #include "app/group.h"
 
 #include "output/project_group.h"
+#include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 
@@ -47,9 +48,8 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     return names;
 }
 
-GroupFile MakeGroupFile(const AnsiString& groupPath, const AnsiString& fullGroupPath,
-                        const std::vector<GroupMember>& members, const CodePage& codePage,
-                        UpperMapping fileNameFold)
+GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                        FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold)
 {
     std::vector<GroupPackage> packages;
     packages.reserve(members.size());
@@ -71,15 +71,25 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const AnsiString& fullGroup
                                 : " require each other in a circle; they are built in the "
                                   "order given"));
     }
+    const AnsiString fullGroupPath = fullPath(groupPath);
     std::vector<GroupTarget> targets;
     targets.reserve(members.size());
     for (const std::size_t i : order.order) {
         targets.push_back({LibraryOf(members[i].baseName),
-                           RelativePath(fullGroupPath, members[i].fullProjectPath, fileNameFold,
-                                        codePage.isLeadByte)});
+                           RelativePath(fullGroupPath, fullPath(members[i].projectPath),
+                                        fileNameFold, codePage.isLeadByte)});
     }
     group.text = MakeProjectGroupFile(targets);
     return group;
+}
+
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                           UpperMapping fileNameFold)
+{
+    GroupFile group =
+        MakeGroupFile(groupPath, members, platform::FullPath, platform::SystemCodePage(), fileNameFold);
+    platform::WriteFile(groupPath, group.text);
+    return std::move(group.warnings);
 }
 
 AnsiString GroupNotWritten(const AnsiString& groupPath, std::size_t failed, std::size_t total)

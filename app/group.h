@@ -29,7 +29,7 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
 /// A package that was converted, as its group needs it.
 struct GroupMember {
     AnsiString baseName;
-    AnsiString fullProjectPath; // the project file's full path
+    AnsiString projectPath; // as the run names it
     TStringList requiresList;
 };
 
@@ -39,13 +39,18 @@ struct GroupFile {
     Warnings warnings;
 };
 
-/// The project group for the members, given in command-line order, at the full path
-/// fullGroupPath: every library once, in build order (OrderGroup), each with its project
-/// file named from the group's folder (RelativePath). Each circle of packages that
-/// require each other gives one warning naming them; groupPath names the group in it.
-GroupFile MakeGroupFile(const AnsiString& groupPath, const AnsiString& fullGroupPath,
-                        const std::vector<GroupMember>& members, const CodePage& codePage,
-                        UpperMapping fileNameFold);
+/// The project group groupPath for the members, given in command-line order: every
+/// library once, in build order (OrderGroup), each with its project file named from the
+/// group's folder (RelativePath of the full paths fullPath gives). Each circle of
+/// packages that require each other gives one warning naming them.
+GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                        FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold);
+
+/// Makes the group file with the system's full paths and code page and writes it as
+/// platform::WriteFile writes; returns the warnings about its order. Every failure
+/// leaves as an exception.
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                           UpperMapping fileNameFold);
 
 /// The message of a group that is not written because packages failed.
 ///   => "Group lib/Z.bpg not written: 1 of 5 packages failed"

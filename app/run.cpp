@@ -130,8 +130,8 @@ int RunGroup(const std::vector<std::string>& arguments)
                 PrintWarning(warning);
             std::printf("Files %s && %s created.\n", Printable(package.projectPath).c_str(),
                         Printable(package.sourceFilePath).c_str());
-            members.push_back({package.baseName, platform::FullPath(package.projectPath),
-                               std::move(project.requiresList)});
+            members.push_back(
+                {package.baseName, package.projectPath, std::move(project.requiresList)});
         } catch (...) {
             PrintFailure(std::current_exception());
             ++failed;
@@ -139,11 +139,8 @@ int RunGroup(const std::vector<std::string>& arguments)
     }
     if (failed > 0)
         throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
-    const GroupFile group = MakeGroupFile(names.groupPath, platform::FullPath(names.groupPath),
-                                          members, codePage, fileNameFold);
-    for (const AnsiString& warning : group.warnings)
+    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members, fileNameFold))
         PrintWarning(warning);
-    platform::WriteFile(names.groupPath, group.text);
     std::printf("Group %s created.\n", Printable(names.groupPath).c_str());
     return 0;
 }

@@ -62,11 +62,11 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
 TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 {
     const std::vector<GroupMember> members = {
-        {"ZDbc", "/w/run/ZDbc.bpk", {"rtl", "ZCORE"}},
+        {"ZDbc", "run/ZDbc.bpk", {"rtl", "ZCORE"}},
         {"ZCore", "/w/run/ZCore.bpk", {"rtl"}},
-        {"ZTools", "/w/lib/tools/ZTools.bpk", {"ZDbc"}},
+        {"ZTools", "lib/tools/ZTools.bpk", {"ZDbc"}},
     };
-    const GroupFile group = MakeGroupFile("lib/Z.bpg", "/w/lib/Z.bpg", members, kSingleByte, nullptr);
+    const GroupFile group = MakeGroupFile("lib/Z.bpg", members, FromW, kSingleByte, nullptr);
     EXPECT_TRUE(group.warnings.empty());
     const std::string& text = group.text;
     EXPECT_NE(text.find("PROJECTS = ZCore.bpl ZDbc.bpl ZTools.bpl\r\n"), std::string::npos) << text;
@@ -81,10 +81,10 @@ TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
 {
     const std::vector<GroupMember> members = {
-        {"A", "/w/A.bpk", {"C"}}, {"B", "/w/B.bpk", {"A"}},  {"C", "/w/C.bpk", {"B"}},
-        {"D", "/w/D.bpk", {"E"}}, {"E", "/w/E.bpk", {"D"}}, {"F", "/w/F.bpk", {"f"}},
+        {"A", "A.bpk", {"C"}}, {"B", "B.bpk", {"A"}}, {"C", "C.bpk", {"B"}},
+        {"D", "D.bpk", {"E"}}, {"E", "E.bpk", {"D"}}, {"F", "F.bpk", {"f"}},
     };
-    const GroupFile group = MakeGroupFile("G.bpg", "/w/G.bpg", members, kSingleByte, nullptr);
+    const GroupFile group = MakeGroupFile("G.bpg", members, FromW, kSingleByte, nullptr);
     EXPECT_EQ(group.warnings,
               (Warnings{
                   "G.bpg: A, B and C require each other in a circle; they are built in the order "
