@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/command_line.h"
+#include "text/command_line.h"
 #include "platform/pending_file.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
