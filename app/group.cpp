@@ -31,8 +31,8 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         RunNames package = MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte);
-        if (!sources.insert(PathKey(fullPath(package.sourcePath), fileNameFold,
-                                    codePage.isLeadByte))
+        if (!sources
+                 .insert(PathKey(fullPath(package.sourcePath), fileNameFold, codePage.isLeadByte))
                  .second)
             continue; // given before
         // Two projects of one name would be built by the same target, and one lost.
@@ -65,11 +65,11 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
                 names += i + 1 == circle.size() ? " and " : ", ";
             names += members[circle[i]].baseName;
         }
-        group.warnings.push_back(
-            groupPath + ": " + names +
-            (circle.size() == 1 ? " requires itself"
-                                : " require each other in a circle; they are built in the "
-                                  "order given"));
+        group.warnings.push_back(groupPath + ": " + names +
+                                 (circle.size() == 1
+                                      ? " requires itself"
+                                      : " require each other in a circle; they are built in the "
+                                        "order given"));
     }
     const AnsiString fullGroupPath = fullPath(groupPath);
     std::vector<GroupTarget> targets;
@@ -86,8 +86,8 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
                            UpperMapping fileNameFold)
 {
-    GroupFile group =
-        MakeGroupFile(groupPath, members, platform::FullPath, platform::SystemCodePage(), fileNameFold);
+    GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath,
+                                    platform::SystemCodePage(), fileNameFold);
     platform::WriteFile(groupPath, group.text);
     return std::move(group.warnings);
 }

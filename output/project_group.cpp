@@ -37,8 +37,7 @@ Graph RequiredPackages(const std::vector<GroupPackage>& packages, UpperMapping u
                 required[i].push_back(found->second);
         }
         std::sort(required[i].begin(), required[i].end());
-        required[i].erase(std::unique(required[i].begin(), required[i].end()),
-                          required[i].end());
+        required[i].erase(std::unique(required[i].begin(), required[i].end()), required[i].end());
     }
     return required;
 }
@@ -108,8 +107,7 @@ GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping up
         members[component[i]].push_back(i);
     for (std::size_t i = 0; i < n; ++i) {
         const std::vector<std::size_t>& circle = members[component[i]];
-        const bool selfRequired =
-            std::binary_search(required[i].begin(), required[i].end(), i);
+        const bool selfRequired = std::binary_search(required[i].begin(), required[i].end(), i);
         if (circle.front() == i && (circle.size() > 1 || selfRequired))
             result.circles.push_back(circle);
     }

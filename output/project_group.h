@@ -31,11 +31,11 @@ struct GroupOrder {
 };
 
 /// Each package after the packages it requires among the group's (a required name whose
-/// RequiredPackageKey is a package's PackageKey); otherwise in the order given: of the packages whose required packages
-/// are all placed, the next is the one given first. The packages of a circle count as
-/// placed for each other: they are ready together, once all the circle requires outside
-/// itself is placed, and so keep the order given among themselves.
-/// The packages' names differ case-blind (two alike would make the same library).
+/// RequiredPackageKey is a package's PackageKey); otherwise in the order given: of the packages
+/// whose required packages are all placed, the next is the one given first. The packages of a
+/// circle count as placed for each other: they are ready together, once all the circle requires
+/// outside itself is placed, and so keep the order given among themselves. The packages' names
+/// differ case-blind (two alike would make the same library).
 ///   ZComponent(ZDbc) ZCore ZDbc(ZCore ZParseSql ZPlain) ZParseSql(ZCore) ZPlain(ZCore)
 ///     => ZCore ZParseSql ZPlain ZDbc ZComponent
 GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping upper);

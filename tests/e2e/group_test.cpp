@@ -53,7 +53,8 @@ TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
 {
     // Sources that warn, and the template read once for all of them.
     const std::vector<std::pair<std::string, std::string>> sources = {
-        {"C", "package C;\r\nrequires\r\n  rtl, A;\r\ncontains\r\n  U1 in 'src\\U1.pas';\r\nend.\r\n"},
+        {"C",
+         "package C;\r\nrequires\r\n  rtl, A;\r\ncontains\r\n  U1 in 'src\\U1.pas';\r\nend.\r\n"},
         {"sub/B", "package Other;\r\nrequires\r\n  C;\r\nend.\r\n"},
         {"A", std::string("package A;\r\n\0contains\r\n", 22)},
     };
@@ -86,12 +87,11 @@ TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
 
 TEST(Group, CommandLineFormsAndTheirErrors)
 {
-    const std::string usage = std::string("Type: ") +
-                              (g_options.windows ? "Quillan.exe" : "quillan") +
-                              " delphiprj.dpk\n  or: " +
-                              (g_options.windows ? "Quillan.exe" : "quillan") +
-                              " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
-                              "quillan@example.org\n";
+    const std::string usage =
+        std::string("Type: ") + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " delphiprj.dpk\n  or: " + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
+        "quillan@example.org\n";
     const std::string a = "Wait...\nFiles A.bpk && A.cpp created.\n";
     struct Case {
         const char* name;
@@ -103,8 +103,12 @@ TEST(Group, CommandLineFormsAndTheirErrors)
     } const cases[] = {
         {"no group", {"--group"}, 1, usage, {}, ""},
         {"no package", {"--group", "G"}, 1, usage, {}, ""},
-        {"a source given twice", {"--group", "G.txt", "A", "./A.dpk", "A.pas"}, 0,
-         a + "Group G.bpg created.\n", {"A.bpk", "G.bpg"}, ""},
+        {"a source given twice",
+         {"--group", "G.txt", "A", "./A.dpk", "A.pas"},
+         0,
+         a + "Group G.bpg created.\n",
+         {"A.bpk", "G.bpg"},
+         ""},
         {"two packages that make one library",
          {"--group", "G", "A", "sub/a"},
          1,
@@ -118,8 +122,12 @@ TEST(Group, CommandLineFormsAndTheirErrors)
          {"A.bpk"},
          "Warning: 1 more argument ignored: only A.dpk is converted; to convert several and "
          "make their project group, use --group\n"},
-        {"a package named --group", {"./--group"}, 0,
-         "Wait...\nFiles ./--group.bpk && ./--group.cpp created.\n", {"--group.bpk"}, ""},
+        {"a package named --group",
+         {"./--group"},
+         0,
+         "Wait...\nFiles ./--group.bpk && ./--group.cpp created.\n",
+         {"--group.bpk"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,14 +157,16 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
         std::string output;
         std::vector<const char*> written;
     } const cases[] = {
-        {"a missing source", true,
+        {"a missing source",
+         true,
          "Wait...\nFiles A.bpk && A.cpp created.\n"
          "Wait...\nError: Cannot open file Missing.dpk\n"
          "Wait...\nFiles C.bpk && C.cpp created.\n"
          "Error: Group G.bpg not written: 1 of 3 packages failed\n",
          {"A.bpk", "C.bpk"}},
         // The template is read once, and each package reports it as a run of its own would.
-        {"no template", false,
+        {"no template",
+         false,
          "Wait...\nError: Cannot open file @\n"
          "Wait...\nError: Cannot open file Missing.dpk\n"
          "Wait...\nError: Cannot open file @\n"
@@ -246,9 +256,10 @@ TEST(WindowsGroup, AProjectOnAnotherDriveIsNamedByItsFullPath)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(AfterBanner(run), "Wait...\nFiles lib\\Near.bpk && lib\\Near.cpp created.\n"
                                 "Wait...\nFiles sub dir\\Deep.bpk && sub dir\\Deep.cpp created.\n"
-                                "Wait...\nFiles " + drive + "\\Far.bpk && " + drive +
-                                "\\Far.cpp created.\n"
-                                "Group lib\\G.bpg created.\n");
+                                "Wait...\nFiles " +
+                                    drive + "\\Far.bpk && " + drive +
+                                    "\\Far.cpp created.\n"
+                                    "Group lib\\G.bpg created.\n");
     const std::string group = box.Read("lib/G.bpg");
     EXPECT_NE(group.find("PROJECTS = Deep.bpl Far.bpl Near.bpl\r\n"), std::string::npos) << group;
     EXPECT_NE(group.find(Target("Deep.bpl", "..\\sub dir\\Deep.bpk") +

@@ -169,8 +169,7 @@ TEST(FileNames, RelativePathNamesTheTargetFromTheFilesFolder)
     // The second byte of 0x95 0x5C is no delimiter in code page 932: there the group's
     // name is "\x95\\G.bpg", in the root.
     EXPECT_EQ(RelativePath("C:\\\x95\\G.bpg", "C:\\Z.bpk", AsciiUpper, ShiftJisLeadByte), "Z.bpk");
-    EXPECT_EQ(RelativePath("C:\\\x95\\G.bpg", "C:\\Z.bpk", AsciiUpper, NoLeadBytes),
-              "..\\Z.bpk");
+    EXPECT_EQ(RelativePath("C:\\\x95\\G.bpg", "C:\\Z.bpk", AsciiUpper, NoLeadBytes), "..\\Z.bpk");
 }
 
 TEST(FileNames, PathKeyIsOneSpellingOfAFullPath)

@@ -27,18 +27,40 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
         const char* error;
     } const cases[] = {
         {"the group takes .bpg as a package takes .dpk",
-         {"lib/Zeos.txt", "run/ZCore", "run/ZDbc.dpk"}, false, "lib/Zeos.bpg",
-         {"run/ZCore.dpk", "run/ZDbc.dpk"}, nullptr},
+         {"lib/Zeos.txt", "run/ZCore", "run/ZDbc.dpk"},
+         false,
+         "lib/Zeos.bpg",
+         {"run/ZCore.dpk", "run/ZDbc.dpk"},
+         nullptr},
         {"a source given twice, in any spelling, is converted once, where first given",
-         {"G", "run/ZDbc", "run/ZCore", "./run/ZDbc.dpk", "/w/run/../run/ZDbc.txt"}, false, "G.bpg",
-         {"run/ZDbc.dpk", "run/ZCore.dpk"}, nullptr},
-        {"the same name in two folders", {"G", "a/ZCore", "b/zcore"}, false, "G.bpg", {},
+         {"G", "run/ZDbc", "run/ZCore", "./run/ZDbc.dpk", "/w/run/../run/ZDbc.txt"},
+         false,
+         "G.bpg",
+         {"run/ZDbc.dpk", "run/ZCore.dpk"},
+         nullptr},
+        {"the same name in two folders",
+         {"G", "a/ZCore", "b/zcore"},
+         false,
+         "G.bpg",
+         {},
          "a/ZCore.dpk and b/zcore.dpk would both make the library ZCore.bpl"},
-        {"letter case apart where names are case-sensitive", {"G", "ZCore", "zcore"}, false,
-         "G.bpg", {}, "ZCore.dpk and zcore.dpk would both make the library ZCore.bpl"},
-        {"one file where names are case-blind", {"G", "ZCore", "zcore"}, true, "G.bpg",
-         {"ZCore.dpk"}, nullptr},
-        {"dotted names", {"my.lib", "my.pkg", "my.pkg.dpk", "a/my.PKG.x"}, false, "my.bpg", {},
+        {"letter case apart where names are case-sensitive",
+         {"G", "ZCore", "zcore"},
+         false,
+         "G.bpg",
+         {},
+         "ZCore.dpk and zcore.dpk would both make the library ZCore.bpl"},
+        {"one file where names are case-blind",
+         {"G", "ZCore", "zcore"},
+         true,
+         "G.bpg",
+         {"ZCore.dpk"},
+         nullptr},
+        {"dotted names",
+         {"my.lib", "my.pkg", "my.pkg.dpk", "a/my.PKG.x"},
+         false,
+         "my.bpg",
+         {},
          "my.pkg.dpk and a/my.PKG.dpk would both make the library my.pkg.bpl"},
     };
     for (const Case& c : cases) {
@@ -85,12 +107,13 @@ TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
         {"D", "D.bpk", {"E"}}, {"E", "E.bpk", {"D"}}, {"F", "F.bpk", {"f"}},
     };
     const GroupFile group = MakeGroupFile("G.bpg", members, FromW, kSingleByte, nullptr);
-    EXPECT_EQ(group.warnings,
-              (Warnings{
-                  "G.bpg: A, B and C require each other in a circle; they are built in the order "
-                  "given",
-                  "G.bpg: D and E require each other in a circle; they are built in the order given",
-                  "G.bpg: F requires itself"}));
+    EXPECT_EQ(
+        group.warnings,
+        (Warnings{
+            "G.bpg: A, B and C require each other in a circle; they are built in the order "
+            "given",
+            "G.bpg: D and E require each other in a circle; they are built in the order given",
+            "G.bpg: F requires itself"}));
     EXPECT_NE(group.text.find("PROJECTS = A.bpl B.bpl C.bpl D.bpl E.bpl F.bpl\r\n"),
               std::string::npos);
 }

@@ -51,11 +51,15 @@ TEST(ProjectGroup, EachPackageAfterThoseItRequiresElseInTheOrderGiven)
          "ZCore ZParseSql ZPlain ZDbc ZComponent",
          {}},
         {"a chain given backwards", {"D:C", "C:B", "B:A", "A"}, "A B C D", {}},
-        {"a diamond", {"Top:Left,Right", "Right:Base", "Left:Base", "Base"},
-         "Base Right Left Top", {}},
+        {"a diamond",
+         {"Top:Left,Right", "Right:Base", "Left:Base", "Base"},
+         "Base Right Left Top",
+         {}},
         {"names matched case-blind", {"b:A", "a"}, "a b", {}},
         {"names not in the group, an extension or a path are no member",
-         {"B:rtl,vcl,a.bpl,x\\A", "A"}, "B A", {}},
+         {"B:rtl,vcl,a.bpl,x\\A", "A"},
+         "B A",
+         {}},
         {"a circle keeps the order given, after what it requires outside",
          {"X:Z", "P:Q,Base", "Q:P", "Base", "Z:Q"},
          "Base P Q Z X",
@@ -119,8 +123,8 @@ TEST(ProjectGroup, TheGroupIsTheMakeFileOfTheIde)
         "  $(ROOT)\\bin\\bpr2mak $**\r\n"
         "  $(ROOT)\\bin\\make -$(MAKEFLAGS) -f$*.mak\r\n"
         "\r\n";
-    EXPECT_EQ(MakeProjectGroupFile({{"ZCore.bpl", "..\\run\\ZCore.bpk"},
-                                    {"my.pkg.bpl", "D:\\x\\my.pkg.bpk"}}),
+    EXPECT_EQ(MakeProjectGroupFile(
+                  {{"ZCore.bpl", "..\\run\\ZCore.bpk"}, {"my.pkg.bpl", "D:\\x\\my.pkg.bpk"}}),
               expected);
 }
 
@@ -143,16 +147,19 @@ TEST(ProjectGroup, ProjectsLineWrapsBeforeColumnEighty)
         std::vector<std::size_t> lengths;
         std::string lines;
     } const cases[] = {
-        {"79 columns on one line", {34, 33},
+        {"79 columns on one line",
+         {34, 33},
          "PROJECTS = " + a34 + ".bpl " + std::string(29, 'b') + ".bpl\r\n"},
-        {"80 columns wrap", {34, 34},
-         "PROJECTS = " + a34 + ".bpl \\\r\n  " + b34 + ".bpl\r\n"},
+        {"80 columns wrap", {34, 34}, "PROJECTS = " + a34 + ".bpl \\\r\n  " + b34 + ".bpl\r\n"},
         // 11 + 34 + 1 + 31 + " \" is 79 with a third name to come.
-        {"room for the continuation", {34, 31, 34},
+        {"room for the continuation",
+         {34, 31, 34},
          "PROJECTS = " + a34 + ".bpl " + std::string(27, 'b') + ".bpl \\\r\n  " + c + ".bpl\r\n"},
-        {"no room for it", {34, 32, 34},
+        {"no room for it",
+         {34, 32, 34},
          "PROJECTS = " + a34 + ".bpl \\\r\n  " + std::string(28, 'b') + ".bpl " + c + ".bpl\r\n"},
-        {"a name longer than a line stands alone", {90, 5},
+        {"a name longer than a line stands alone",
+         {90, 5},
          "PROJECTS = " + std::string(86, 'a') + ".bpl \\\r\n  b.bpl\r\n"},
     };
     for (const Case& k : cases) {
