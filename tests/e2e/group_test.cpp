@@ -115,6 +115,15 @@ TEST(Group, CommandLineFormsAndTheirErrors)
          "Error: A.dpk and sub/a.dpk would both make the library A.bpl\n",
          {},
          ""},
+        // One file on Windows, whose names are case-blind; two names elsewhere.
+        {"a name in another case",
+         {"--group", "G", "A", "a"},
+         g_options.windows ? 0 : 1,
+         g_options.windows ? a + "Group G.bpg created.\n"
+                           : "Error: A.dpk and a.dpk would both make the library A.bpl\n",
+         g_options.windows ? std::vector<const char*>{"A.bpk", "G.bpg"}
+                           : std::vector<const char*>{},
+         ""},
         {"--group after a package is an ignored argument",
          {"A", "--group"},
          0,
