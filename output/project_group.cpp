@@ -1,5 +1,7 @@
 #include "output/project_group.h"
 
+#include "output/package_names.h"
+
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -16,7 +18,8 @@ AnsiString PackageKey(std::string_view baseName, UpperMapping upper)
 
 AnsiString RequiredPackageKey(std::string_view required, UpperMapping upper)
 {
-    return PackageKey(required, upper);
+    // A package of an older Delphi is the C++ Builder 6 package the project imports.
+    return PackageKey(CppBuilderPackageName(required, upper), upper);
 }
 
 namespace {

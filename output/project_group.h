@@ -18,8 +18,9 @@ struct GroupPackage {
 ///   "ZCore" => "ZCORE"
 AnsiString PackageKey(std::string_view baseName, UpperMapping upper);
 
-/// The key of the package a required name names, compared with PackageKey's.
-///   "zcore" => "ZCORE",  "ZCore.bpl" => "ZCORE.BPL" (no package's name)
+/// The key of the package a required name names, compared with PackageKey's: the name
+/// C++ Builder 6 gives it (CppBuilderPackageName), upper-cased.
+///   "zcore" => "ZCORE",  "ZCore.bpl" => "ZCORE.BPL" (no package's name),  "vcl50" => "VCL"
 AnsiString RequiredPackageKey(std::string_view required, UpperMapping upper);
 
 /// The order in which a group builds its packages, and what kept it from the plain rule.

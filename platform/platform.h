@@ -50,12 +50,6 @@ unsigned char UpperChar(unsigned char c);
 /// True when c is the lead byte of a double-byte character in the system code page.
 bool IsLeadByte(unsigned char c);
 
-/// The two rules above, as the text rules take them.
-inline CodePage SystemCodePage()
-{
-    return {IsLeadByte, UpperChar};
-}
-
 /// The command-line arguments after the program name, with no wildcard expansion. On
 /// POSIX they are argv as the shell passed it; on Windows the tool splits the whole
 /// command line itself (SplitCommandLine), not by the C runtime's rules.
@@ -75,6 +69,12 @@ FileText ReadFile(const std::string& path);
 /// The number of the code page the tool's text is in, for messages: 65001 (UTF-8) on
 /// POSIX, the ANSI code page on Windows.
 unsigned CodePageNumber();
+
+/// The rules of the system code page, as the text rules take them.
+inline CodePage SystemCodePage()
+{
+    return {IsLeadByte, UpperChar, CodePageNumber() == 65001};
+}
 
 /// Makes path a file holding bytes. They are written to a new temporary file in the same
 /// folder (TemporaryFileName), which replaces path only once it is complete and closed;
