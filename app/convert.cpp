@@ -94,6 +94,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage);
+        project.requiresList = package.requiresList;
         project.text =
             MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
         return project;
@@ -104,6 +105,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     // when such a character reaches a value that the template writes.
     PackageSource package = ParsePackageSource(WithStandIn(source.text, '#'), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage);
+    project.requiresList = package.requiresList;
     project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
     if (MakeProjectFile(std::move(templateText), projectNames,
                         ParsePackageSource(WithStandIn(source.text, '!'), codePage),
@@ -112,19 +114,23 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     return project;
 }
 
-Warnings ConvertPackage(const RunNames& names)
+namespace {
+
+/// The template's text; the failure of a missing one says where it belongs.
+AnsiString ReadTemplate(const AnsiString& path)
 {
-    // The package source is read before the template, so that when both are missing
-    // the source is the one reported.
-    FileText source = platform::ReadFile(names.sourcePath);
-    AnsiString templateText;
     try {
-        templateText = platform::ReadFile(names.templatePath).text;
+        return platform::ReadFile(path).text;
     } catch (EFOpenError& e) {
         if (e.Fault() == FileFault::NoSuchFile)
             e.SetNote(MissingTemplateNote());
         throw;
     }
+}
+
+/// Makes and writes the two outputs from the inputs read.
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
+{
     Project project = MakeProject(names, std::move(source), std::move(templateText),
                                   platform::SystemCodePage(), platform::CodePageNumber());
     platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
@@ -133,7 +139,37 @@ Warnings ConvertPackage(const RunNames& names)
         names.sourceFilePath,
         MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()),
         {names.sourceFileBackupPath, SamePackageSourceFile});
-    return std::move(project.warnings);
+    return project;
+}
+
+} // namespace
+
+Warnings ConvertPackage(const RunNames& names)
+{
+    // The package source is read before the template, so that when both are missing
+    // the source is the one reported.
+    FileText source = platform::ReadFile(names.sourcePath);
+    AnsiString templateText = ReadTemplate(names.templatePath);
+    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+}
+
+SharedTemplate ReadSharedTemplate(const AnsiString& path)
+{
+    SharedTemplate shared;
+    try {
+        shared.text = ReadTemplate(path);
+    } catch (...) {
+        shared.failure = std::current_exception();
+    }
+    return shared;
+}
+
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+{
+    FileText source = platform::ReadFile(names.sourcePath);
+    if (sharedTemplate.failure)
+        std::rethrow_exception(sharedTemplate.failure);
+    return WriteProject(names, std::move(source), sharedTemplate.text);
 }
 
 AnsiString MissingTemplateNote()
@@ -146,7 +182,8 @@ AnsiString MissingTemplateNote()
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
 {
     return std::to_string(count) + (count == 1 ? " more argument" : " more arguments") +
-           " ignored: only " + sourcePath + " is converted; each package needs a run of its own";
+           " ignored: only " + sourcePath +
+           " is converted; to convert several and make their project group, use --group";
 }
 
 AnsiString FailureMessage(std::exception_ptr failure, bool utf8)
