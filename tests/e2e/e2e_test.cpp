@@ -503,7 +503,9 @@ TEST(WindowsLocale, DoubleByteCodePageKeepsTrailBytesOutOfFileNames)
         std::string entry;
     } const cases[] = {
         {"ja_JP.UTF-8", "P.obj x.obj", Entry("x.pas", "x", "PascalCompiler")},
-        {"en_US.UTF-8", "P.obj " + unit + ".obj", Entry(unit + ".pas", "", "PascalCompiler")},
+        // In code page 1252 the character is U+2022, and the project file is UTF-8.
+        {"en_US.UTF-8", "P.obj x.\xE2\x80\xA2\\.obj",
+         Entry("x.\xE2\x80\xA2\\.pas", "", "PascalCompiler")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
