@@ -122,8 +122,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     // rule tells them apart, so the two projects differ exactly when such a character
     // reaches a value that the template writes. A source that leaves no two stand-ins
     // free cannot be told so, and is refused as if the character were written.
-    const std::optional<StandIns> standIns =
-        ChooseStandIns(source.text, names.baseName, codePage);
+    const std::optional<StandIns> standIns = ChooseStandIns(source.text, names.baseName, codePage);
     if (!standIns)
         throw EConvertError(names.sourcePath, codePageNumber);
     PackageSource package =
@@ -148,9 +147,9 @@ Warnings ConvertPackage(const RunNames& names)
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
-    const bool convert = codePageNumber != kUtf8CodePage &&
-                         !(IsAscii(source.text) && IsAscii(templateText) &&
-                           IsAscii(names.baseName));
+    const bool convert =
+        codePageNumber != kUtf8CodePage &&
+        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
     Project project = MakeProject(names, std::move(source), std::move(templateText),
                                   platform::SystemCodePage(), codePageNumber);
     if (convert)

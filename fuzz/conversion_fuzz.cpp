@@ -121,8 +121,7 @@ std::vector<std::string> CheckValues(const std::string& source)
     RemoveOutputs();
     const std::string text = model::FileText(source);
     const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(text));
-    const bool unreadable =
-        model::HasUnreadable(source, text) && values != WithoutUnreadable(values);
+    const bool unreadable = model::HasUnreadable(text) && values != WithoutUnreadable(values);
     try {
         Convert("probe");
     } catch (const EConvertError& e) {
@@ -177,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The formatter sees the template after the line list has read it: the file's text up
     // to its first NUL, every line ending in CR LF.
     const std::string templateFileText = model::FileText(templateText);
-    const bool templateUnreadable = model::HasUnreadable(templateText, templateFileText);
+    const bool templateUnreadable = model::HasUnreadable(templateFileText);
     std::vector<model::Piece> pieces;
     const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 10, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
@@ -191,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A character of the source that cannot be read stops the run when the template
     // writes it: then the project differs from the one without it.
     const bool sourceUnreadable =
-        accepted && model::HasUnreadable(source, model::FileText(source)) &&
+        accepted && model::HasUnreadable(model::FileText(source)) &&
         model::Fill(pieces, values) != model::Fill(pieces, WithoutUnreadable(values));
 
     RemoveOutputs();

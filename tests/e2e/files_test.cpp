@@ -723,8 +723,8 @@ TEST(PackageSource, SourceInAWindowsCodePage)
         bool sourceFails; // natively
         std::string written; // in the project where it converts
     } const cases[] = {
-        {"in the description", "package X;\r\n{$DESCRIPTION 'caf\xE9'}\r\n", "%9$s\n", false,
-         true, "caf\xC3\xA9\r\n"},
+        {"in the description", "package X;\r\n{$DESCRIPTION 'caf\xE9'}\r\n", "%9$s\n", false, true,
+         "caf\xC3\xA9\r\n"},
         {"in a comment", "package X;\r\n// Auteur: Ren\xE9\r\n{$DESCRIPTION 'x'}\r\n", "%9$s\n",
          false, false, "x\r\n"},
         {"in the description, which the template leaves out",

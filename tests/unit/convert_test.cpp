@@ -299,7 +299,8 @@ TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const CodePage& codePage : {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper}}) {
+        for (const CodePage& codePage :
+             {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper}}) {
             try {
                 MakeProject(PkgNames(), Source(c.source), c.templateText, codePage, 65001);
                 EXPECT_FALSE(c.fails) << "converted";

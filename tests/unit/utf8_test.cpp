@@ -19,8 +19,9 @@ TEST(Utf8, IllFormedSequencesBecomeOneUnreadableCharacterEach)
         {"ASCII", "package P;\r\n", "package P;\r\n"},
         {"two, three and four bytes", "\xC3\xA9\xE8\xA1\xA8\xF0\x9F\x98\x80",
          "\xC3\xA9\xE8\xA1\xA8\xF0\x9F\x98\x80"},
-        {"the first and last of each length", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
-                                              "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+        {"the first and last of each length",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
+         "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
          "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
         {"the byte-order mark", "\xEF\xBB\xBFp", "\xEF\xBB\xBFp"},
         {"Latin-1 in a long ASCII text", "{$DESCRIPTION 'Biblioth\xE8que caf\xE9'}",
