@@ -99,6 +99,16 @@ std::optional<StandIns> ChooseStandIns(std::string_view text, std::string_view b
     return StandIns{free[0], free[1]};
 }
 
+/// The failure of a character of the package source that could not be read and reaches
+/// the project file. In code page 65001 the source is nearly always one saved in a Windows
+/// code page. Failures carry no note yet; once they do, this is the place for one, in code
+/// page 65001 only: save the source as UTF-8 (iconv -f CP1252 -t UTF-8) or as UTF-16 with
+/// its byte-order mark.
+EConvertError SourceConvertError(const RunNames& names, unsigned codePageNumber)
+{
+    return EConvertError(names.sourcePath, codePageNumber);
+}
+
 } // namespace
 
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
@@ -124,7 +134,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     // free cannot be told so, and is refused as if the character were written.
     const std::optional<StandIns> standIns = ChooseStandIns(source.text, names.baseName, codePage);
     if (!standIns)
-        throw EConvertError(names.sourcePath, codePageNumber);
+        throw SourceConvertError(names, codePageNumber);
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
@@ -134,7 +144,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
             std::move(templateText), names.templatePath, names.baseName,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
             codePage) != project.text)
-        throw EConvertError(names.sourcePath, codePageNumber);
+        throw SourceConvertError(names, codePageNumber);
     return project;
 }
 
