@@ -84,13 +84,14 @@ std::optional<StandIns> ChooseStandIns(std::string_view text, std::string_view b
         if (upper != c)
             taken[upper] = taken[c] = true;
     }
-    std::string candidates = "!#%+-=?@[]^`|~\x7F";
-    for (int c = 0xFF; c >= 0x80; --c) {
-        if (!codePage.isLeadByte(static_cast<unsigned char>(c)))
-            candidates.insert(candidates.begin(), static_cast<char>(c));
-    }
+    // The bytes above 0x7F first, from the top: the ones no text of the code page is
+    // likely to hold.
     std::string free;
-    for (const char c : candidates) {
+    for (int c = 0xFF; c >= 0x80; --c) {
+        if (!taken[c] && !codePage.isLeadByte(static_cast<unsigned char>(c)))
+            free += static_cast<char>(c);
+    }
+    for (const char c : std::string_view("!#%+-=?@[]^`|~\x7F")) {
         if (!taken[static_cast<unsigned char>(c)])
             free += c;
     }
