@@ -67,7 +67,6 @@ TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
     }
 }
 
-#ifndef _WIN32
 TEST_F(ReadFileTest, TextIsInTheToolsCodePage)
 {
     // A Latin-1 byte is no UTF-8: natively a character that cannot be read, on Windows a
@@ -86,6 +85,7 @@ TEST_F(ReadFileTest, TextIsInTheToolsCodePage)
     }
 }
 
+#ifndef _WIN32
 TEST_F(ReadFileTest, HolesAfterTheTextAreSkipped)
 {
     // 64 GB by their size: read through, each would take far longer than the test.
