@@ -59,9 +59,9 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
 /// character that cannot be given so is kUnreadable in the text. Any other file is text in
 /// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
-/// that is not UTF-8 is kUnreadable too. After the NUL the file
-/// is read on only until a byte other than filler shows that text follows; on POSIX the
-/// holes of a sparse file are skipped, not read.
+/// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
+/// byte other than filler shows that text follows; on POSIX the holes of a sparse file are
+/// skipped, not read.
 /// Others may read the file meanwhile but not write it.
 /// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
 /// read fails part-way.
