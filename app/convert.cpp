@@ -1,6 +1,7 @@
 #include "app/convert.h"
 
 #include "app/credits.h"
+#include "output/package_names.h"
 #include "output/package_source_file.h"
 #include "output/project_file.h"
 #include "parser/package_source.h"
@@ -56,6 +57,19 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
                            "; the project's first object file is named after the package "
                            "line: " +
                            ChangeFileExt(name, ".obj", codePage.isLeadByte));
+    }
+    // Each older Delphi package once, in the first spelling required.
+    std::vector<AnsiString> renamed;
+    for (const AnsiString& required : package.requiresList) {
+        const AnsiString name = CppBuilderPackageName(required, codePage.upper);
+        if (name == required ||
+            std::any_of(renamed.begin(), renamed.end(), [&](const AnsiString& earlier) {
+                return EqualsUpperCase(earlier, required, codePage.upper);
+            }))
+            continue;
+        renamed.push_back(required);
+        warnings.push_back(names.sourcePath + ": requires " + required +
+                           ", a package of an older Delphi; C++ Builder 6 names it " + name);
     }
     return warnings;
 }
@@ -118,13 +132,14 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
         throw EConvertError(names.templatePath, codePageNumber);
+    const ProjectNames projectNames = {names.sourcePath, names.templatePath, names.baseName};
     Project project;
     if (source.text.find(kUnreadable) == AnsiString::npos) {
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
-        project.text = MakeProjectFile(std::move(templateText), names.templatePath, names.baseName,
-                                       std::move(package), codePage);
+        project.text =
+            MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -139,10 +154,9 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
-    project.text = MakeProjectFile(templateText, names.templatePath, names.baseName,
-                                   std::move(package), codePage);
+    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
     if (MakeProjectFile(
-            std::move(templateText), names.templatePath, names.baseName,
+            std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
             codePage) != project.text)
         throw SourceConvertError(names, codePageNumber);

@@ -8,7 +8,11 @@ required packages and a hundred quoted resources, converts it with the given exe
   conversion   quillan pkg.dpk                       (wall time, peak RSS)
   floor        cat pkg.dpk >/dev/null; cat pkg.bpk >floor.bpk; cat pkg.cpp >floor.cpp
 
-and prints one row per size. A start-up row compares a tiny package with one `cat`
+and prints one row per size. With --lines MB, four rows hold the reading of many lines
+against the same bytes in long lines: a source of MB megabytes of line ends and a
+template of MB megabytes of one-letter lines, each beside its size in lines of 1 KiB;
+peak memory should stay within 2 x (input + output) + 16 MB and time within 2 x the long
+lines'. A start-up row compares a tiny package with one `cat`
 that reads the same three files and writes their bytes.
 
 A batch row does what users do: it converts a few hundred package sources of real sizes
@@ -293,6 +297,47 @@ def measure_batch(exe, cat, work, packages, runs):
     }
 
 
+def measure_lines(exe, work, megabytes, runs):
+    """Many short lines against as many bytes of long ones: a package source of line ends
+    alone, and a template of one-letter lines, each beside the same size in lines of 1 KiB.
+    Each template run uses a copy of the executable with that template beside it."""
+    size = megabytes * 1000000
+    long_line = "x" * 1023 + "\n"
+    cases = [
+        ("source: line ends", "package L;\n" + "\n" * size, None),
+        ("source: 1 KiB lines", "package L;\n" + long_line * (size // len(long_line)), None),
+        ("template: x lines", "package L;\n", "x\n" * (size // 2)),
+        ("template: 1 KiB lines", "package L;\n", long_line * (size // len(long_line))),
+    ]
+    rows = []
+    for name, source_text, template_text in cases:
+        folder = os.path.join(work, "lines")
+        os.mkdir(folder)
+        program = exe
+        if template_text is not None:
+            program = os.path.join(folder, os.path.basename(exe))
+            shutil.copy(exe, program)
+            with open(os.path.join(folder, "defpackage.bpt"), "w", newline="") as f:
+                f.write(template_text)
+        source = os.path.join(folder, "L.dpk")
+        with open(source, "w", newline="") as f:
+            f.write(source_text)
+        convert(program, source)
+        times, peaks = [], []
+        for _ in range(runs):
+            wall, rss = convert(program, source)
+            times.append(wall)
+            peaks.append(rss)
+        in_bytes = os.path.getsize(source) + (len(template_text) if template_text else 0)
+        out_bytes = os.path.getsize(os.path.join(folder, "L.bpk")) + os.path.getsize(
+            os.path.join(folder, "L.cpp"))
+        shutil.rmtree(folder)
+        rows.append({"name": name, "in": in_bytes, "out": out_bytes,
+                     "time": statistics.median(times), "rss": max(peaks),
+                     "bound": 2 * (in_bytes + out_bytes) + 16e6, "runs": runs})
+    return rows
+
+
 def human(n):
     for unit in ("B", "KB", "MB", "GB"):
         if n < 1000 or unit == "GB":
@@ -314,6 +359,9 @@ def main():
     parser.add_argument("--batch", type=int, default=300,
                         help="packages in the batch (0 leaves the batch row out)")
     parser.add_argument("--batch-runs", type=int, default=5, help="runs of the whole batch")
+    parser.add_argument("--lines", type=int, default=0,
+                        help="megabytes of the many-lines rows (0 leaves them out)")
+    parser.add_argument("--lines-runs", type=int, default=3, help="runs of each lines row")
     parser.add_argument("--runner", default="build/bench/measure",
                         help="the measure program built from bench/measure.cpp")
     args = parser.parse_args()
@@ -363,6 +411,13 @@ def main():
                   f"{batch['time'] * 1e3:.1f} ms, one cat a package {batch['floor'] * 1e3:.1f} ms: "
                   f"{batch['ratio']:.2f} x floor (runs {batch['spread'][0]:.2f} to "
                   f"{batch['spread'][1]:.2f}, {batch['runs']} runs)", flush=True)
+        lines = []
+        if args.lines > 0:
+            lines = measure_lines(exe, work, args.lines, args.lines_runs)
+            for r in lines:
+                print(f"{r['name']:>22} {human(r['in']):>10} in {human(r['out']):>10} out "
+                      f"{r['time'] * 1e3:>9.1f} ms {human(r['rss']):>10} peak RSS, bound "
+                      f"2 x (in+out) + 16 MB = {human(r['bound'])} ({r['runs']} runs)", flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -377,8 +432,14 @@ def main():
     verdicts.append(("start-up: tiny package / cat", tiny / cat_time, 1.2))
     if batch:
         verdicts.append(("batch: real packages / one cat each", batch["ratio"], 1.0))
+    for short, long in ((0, 1), (2, 3)):
+        if len(lines) > long:
+            verdicts.append((f"lines: {lines[short]['name']} RSS / bound",
+                             lines[short]["rss"] / lines[short]["bound"], 1.0))
+            verdicts.append((f"lines: {lines[short]['name']} time / long lines",
+                             lines[short]["time"] / lines[long]["time"], 2.0))
     for name, value, limit in verdicts:
-        print(f"{name:<42} {value:5.2f} (target <= {limit}) {'met' if value <= limit else 'NOT met'}")
+        print(f"{name:<46} {value:5.2f} (target <= {limit}) {'met' if value <= limit else 'NOT met'}")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
 // once with the fuzzed template, whose project file must be the model's filling of it
 // with those values, or nothing at all when the template is rejected. Sources and
 // templates may be UTF-16 or UTF-32; a character of them that cannot be read must stop
-// the run exactly when the model finds it in what is written.
+// the run exactly when the model finds it in what is written, and so must a control byte
+// in a value written for XML.
 
 #include "model.h"
 
@@ -105,6 +106,14 @@ std::string ConvertMessage(const char* name)
     return "Cannot convert file " + Path(name) + " to code page 65001";
 }
 
+/// True when the message is that of value number of the source, which XML cannot hold.
+bool ValueMessage(const std::string& message, std::size_t number)
+{
+    const std::string head = Path("P.dpk") + ": value " + std::to_string(number) + ", ";
+    return message.compare(0, head.size(), head) == 0 &&
+           message.find("which XML does not allow") != std::string::npos;
+}
+
 /// The values with every character that cannot be read taken out.
 std::vector<std::string> WithoutUnreadable(std::vector<std::string> values)
 {
@@ -122,9 +131,19 @@ std::vector<std::string> CheckValues(const std::string& source)
     const std::string text = model::FileText(source);
     const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(text));
     const bool unreadable = model::HasUnreadable(text) && values != WithoutUnreadable(values);
+    std::size_t forbidden = 0; // the first value XML cannot hold, as the probe writes them
+    for (std::size_t i = 6; i < values.size() && !forbidden; ++i)
+        forbidden = model::ForbiddenInXml(values[i], i) ? i + 1 : 0;
     try {
         Convert("probe");
+    } catch (const EValueError& e) {
+        Require(forbidden && ValueMessage(e.what(), forbidden),
+                "a value the model writes was refused", e.what());
+        Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
+                "a refused value still wrote a file", source);
+        return values;
     } catch (const EConvertError& e) {
+        Require(!forbidden, "a value XML cannot hold was written", source);
         Require(unreadable && e.what() == ConvertMessage("P.dpk"),
                 "a source the model reads whole cannot be converted", e.what());
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
@@ -132,6 +151,7 @@ std::vector<std::string> CheckValues(const std::string& source)
         return values;
     }
     Require(!unreadable, "a character that cannot be read was written", source);
+    Require(!forbidden, "a value XML cannot hold was written", source);
     CheckPackageSourceFile();
     std::string expected;
     for (const std::string& value : values)
@@ -159,7 +179,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             std::exit(1);
         }
     }
-    WriteBytes(Path("probe/defpackage.bpt"), "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s");
+    WriteBytes(Path("probe/defpackage.bpt"),
+               "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s\n%11$s\n%12$s\n%13$s\n%14$s");
     return 0;
 }
 
@@ -178,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string templateFileText = model::FileText(templateText);
     const bool templateUnreadable = model::HasUnreadable(templateFileText);
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 10, pieces);
+    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 14, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)
@@ -191,7 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // writes it: then the project differs from the one without it.
     const bool sourceUnreadable =
         accepted && model::HasUnreadable(model::FileText(source)) &&
-        model::Fill(pieces, values) != model::Fill(pieces, WithoutUnreadable(values));
+        model::Fill(pieces, values, 6) != model::Fill(pieces, WithoutUnreadable(values), 6);
+    // A value XML cannot hold fails the run where an accepted template first writes it.
+    const std::size_t forbidden = accepted ? model::FirstForbidden(pieces, values) : 0;
 
     RemoveOutputs();
     try {
@@ -199,13 +222,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!templateUnreadable, "a template that cannot be read was used", templateText);
         Require(accepted, "accepted a template the model rejects", templateText);
         Require(!sourceUnreadable, "a character that cannot be read was written", source);
-        Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values)),
+        Require(!forbidden, "a value XML cannot hold was written", source);
+        Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values, 6)),
                 "project file differs from the model", templateText);
         CheckPackageSourceFile();
+    } catch (const EValueError& e) {
+        Require(!templateUnreadable && forbidden && ValueMessage(e.what(), forbidden),
+                "a refused value the model does not expect", e.what());
+        Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
+                "a refused value still wrote a file", e.what());
     } catch (const EConvertError& e) {
         const std::string message = e.what();
-        Require(templateUnreadable ? message == ConvertMessage("fuzzed/defpackage.bpt")
-                                   : sourceUnreadable && message == ConvertMessage("P.dpk"),
+        Require(templateUnreadable
+                    ? message == ConvertMessage("fuzzed/defpackage.bpt")
+                    : !forbidden && sourceUnreadable && message == ConvertMessage("P.dpk"),
                 "a conversion error the model does not expect", message);
         Require(!Exists(Path("P.bpk")) && !Exists(Path("P.cpp")),
                 "a failed conversion still wrote a file", message);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -270,10 +271,19 @@ inline std::string FileName(const std::string& path)
     return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
 }
 
+/// A unit whose comment after it names a form: its index in contains, the form's name
+/// and its class ("" when none is named).
+struct Form {
+    std::size_t unit;
+    std::string name, designClass;
+};
+
 /// What a package source names, and what its directives say.
 struct Package {
     std::string name;
     std::vector<std::string> requires_, contains, resources;
+    std::vector<std::string> resourceFiles; // of every $R and $RESOURCE directive
+    std::vector<Form> forms;
     std::string description;
     bool designOnly = false, runOnly = false;
 };
@@ -295,11 +305,32 @@ inline bool Conditional(const std::string& after)
     return false;
 }
 
+/// The text of a comment from just after its opener at line[start]: to its closer, or to
+/// the end of the line.
+inline std::string CommentText(const std::string& line, std::size_t start, bool brace,
+                               bool shiftJis)
+{
+    std::size_t stop = start;
+    while (stop < line.size() && !(brace ? line[stop] == '}' : line.compare(stop, 2, "*)") == 0))
+        stop += shiftJis && ShiftJisLead(line[stop]) && stop + 1 < line.size() ? 2 : 1;
+    return line.substr(start, stop - start);
+}
+
 /// The line without comments, each comment a blank and each conditional directive a CR
 /// (which no line holds); comment carries a comment open at the line's start (1 brace,
-/// 2 parenthesis) to the next line. Quotes end with the line.
-inline std::string WithoutComments(const std::string& line, int& comment, bool shiftJis = false)
+/// 2 parenthesis) to the next line. Quotes end with the line. With comments given, each
+/// other comment is a NUL (which no line holds either) and its text is added to them.
+inline std::string WithoutComments(const std::string& line, int& comment, bool shiftJis = false,
+                                   std::vector<std::string>* comments = nullptr)
 {
+    const auto opened = [&](std::size_t start, bool brace) {
+        if (Conditional(line.substr(start)))
+            return '\r';
+        if (!comments)
+            return ' ';
+        comments->push_back(CommentText(line, start, brace, shiftJis));
+        return '\0';
+    };
     std::string text;
     bool quoted = false;
     for (std::size_t j = 0; j < line.size(); ++j) {
@@ -325,10 +356,10 @@ inline std::string WithoutComments(const std::string& line, int& comment, bool s
             break;
         } else if (!quoted && c == '{') {
             comment = 1;
-            text += Conditional(line.substr(j + 1)) ? '\r' : ' ';
+            text += opened(j + 1, true);
         } else if (!quoted && c == '(' && pair && line[j + 1] == '*') {
             comment = 2;
-            text += Conditional(line.substr(j + 2)) ? '\r' : ' ';
+            text += opened(j + 2, false);
             ++j;
         } else {
             if (c == '\'')
@@ -340,26 +371,51 @@ inline std::string WithoutComments(const std::string& line, int& comment, bool s
 }
 
 /// The items of the section that begins at lines[first], and the index of the line that
-/// ends it. The comment-free text of its lines is gathered first, each line ended by a
+/// ends it; with each item, in itemComments, the first comment after text in it ("" when
+/// none). The comment-free text of its lines is gathered first, each line ended by a
 /// line feed, and then split: a conditional directive ends an item as ',' does, and so
 /// does the end of a line inside a quote.
 inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_t first,
                                bool requiresSection, std::vector<std::string>& items,
-                               bool shiftJis = false)
+                               bool shiftJis = false,
+                               std::vector<std::string>* itemComments = nullptr)
 {
     int comment = 0;
     std::string text;
+    std::vector<std::string> comments;
     std::size_t i = first;
     for (; i < lines.size(); ++i) {
         const std::string line = Trim(lines[i]);
         if (comment == 0 &&
             (Upper(line) == "END." || (requiresSection && Upper(line) == "CONTAINS")))
             break;
-        text += WithoutComments(line, comment, shiftJis) + '\n';
+        text += WithoutComments(line, comment, shiftJis, &comments) + '\n';
     }
     std::string item;
+    std::size_t nextComment = 0;
+    bool commented = false;
+    std::string itemComment;
+    const auto add = [&] {
+        if (!Trim(item).empty()) {
+            items.push_back(Trim(item));
+            if (itemComments)
+                itemComments->push_back(itemComment);
+        }
+        item.clear();
+        itemComment.clear();
+        commented = false;
+    };
     bool quoted = false;
     for (const char c : text) {
+        if (c == '\0') { // a comment
+            const std::string& commentText = comments[nextComment++];
+            if (!commented && !Trim(item).empty()) {
+                itemComment = commentText;
+                commented = true;
+            }
+            item += ' ';
+            continue;
+        }
         bool endsItem;
         if (c == '\n') { // the end of a line
             endsItem = quoted;
@@ -375,15 +431,34 @@ inline std::size_t ReadSection(const std::vector<std::string>& lines, std::size_
             item += c == '\n' ? ' ' : c;
             continue;
         }
-        if (!Trim(item).empty())
-            items.push_back(Trim(item));
-        item.clear();
+        add();
         if (c == ';')
             return i;
     }
-    if (!Trim(item).empty())
-        items.push_back(Trim(item));
+    add();
     return i;
+}
+
+/// The form a comment after a unit names: "Name" or "Name: Class", each an ASCII
+/// identifier with blanks around it; false when it is anything else.
+inline bool FormOf(const std::string& comment, Form& form)
+{
+    const auto identifier = [](const std::string& text, std::string& name) {
+        name = Trim(text);
+        for (const char c : name) {
+            if (!(std::isalnum(static_cast<unsigned char>(c)) &&
+                  static_cast<unsigned char>(c) < 0x80) &&
+                c != '_')
+                return false;
+        }
+        return !name.empty();
+    };
+    const std::size_t colon = comment.find(':');
+    form.designClass.clear();
+    if (colon == std::string::npos)
+        return identifier(comment, form.name);
+    return identifier(comment.substr(0, colon), form.name) &&
+           identifier(comment.substr(colon + 1), form.designClass);
 }
 
 /// Reads the $DESCRIPTION, $DESIGNONLY and $RUNONLY directives of the whole text, its
@@ -450,7 +525,26 @@ inline void ReadDirectives(const std::string& joined, Package& package, bool shi
                (std::isalnum(static_cast<unsigned char>(argument[w])) || argument[w] == '_'))
             ++w;
         const bool on = Upper(argument.substr(0, w)) != "OFF";
-        if (name == "DESIGNONLY")
+        if (name == "R" || name == "RESOURCE") {
+            // Between the first two apostrophes; without any, the first word after a
+            // blank.
+            const std::string after = comment.substr(n);
+            const std::size_t a = after.find('\'');
+            std::string file;
+            if (a != std::string::npos) {
+                const std::size_t b = after.find('\'', a + 1);
+                if (b != std::string::npos)
+                    file = Trim(after.substr(a + 1, b - a - 1));
+            } else if (!after.empty() && static_cast<unsigned char>(after[0]) <= 32) {
+                const std::string word = Trim(after);
+                std::size_t w2 = 0;
+                while (w2 < word.size() && static_cast<unsigned char>(word[w2]) > 32)
+                    ++w2;
+                file = word.substr(0, w2);
+            }
+            if (!file.empty())
+                package.resourceFiles.push_back(file);
+        } else if (name == "DESIGNONLY")
             package.designOnly = on;
         else if (name == "RUNONLY")
             package.runOnly = on;
@@ -502,9 +596,10 @@ inline Package ParsePackage(std::string text, bool shiftJis = false)
             i = ReadSection(lines, i + 1, true, package.requires_, shiftJis);
             continue;
         } else if (upper == "CONTAINS") {
-            std::vector<std::string> items;
-            i = ReadSection(lines, i + 1, false, items, shiftJis);
-            for (const std::string& item : items) {
+            std::vector<std::string> items, comments;
+            i = ReadSection(lines, i + 1, false, items, shiftJis, &comments);
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                const std::string& item = items[k];
                 const std::size_t open = item.find('\'');
                 std::string path = item;
                 if (open != std::string::npos) {
@@ -513,8 +608,12 @@ inline Package ParsePackage(std::string text, bool shiftJis = false)
                         Trim(item.substr(open + 1, close == std::string::npos ? std::string::npos
                                                                               : close - open - 1));
                 }
-                if (!path.empty())
-                    package.contains.push_back(ChangeExt(path, ".pas", shiftJis));
+                if (path.empty())
+                    continue;
+                Form form{package.contains.size(), "", ""};
+                if (FormOf(comments[k], form))
+                    package.forms.push_back(form);
+                package.contains.push_back(ChangeExt(path, ".pas", shiftJis));
             }
             continue;
         }
@@ -531,7 +630,35 @@ inline std::string Entry(const std::string& file, const std::string& unit,
            "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }
 
-/// The ten values a project template is filled with, for the base name and the package.
+/// The C++ Builder 6 name of a required package: an older Delphi package, a known name
+/// and "30", "40" or "50", loses the version (some are named anew); any other stays.
+inline std::string CppBuilderName(const std::string& required)
+{
+    static const char* const kept[] = {"VCL",   "VCLX",   "VCLDB", "VCLDBX", "VCLJPG", "VCLSMP",
+                                       "VCLIE", "DCLSTD", "QRPT",  "INET",   "INETDB", "NMFAST",
+                                       "TEE",   "TEEUI",  "TEEDB", "TEEQR",  "DSS",    "DCLOCX"};
+    static const char* const renamed[][2] = {
+        {"DSNIDE", "designide"}, {"VCLBDE", "bdertl"}, {"VCLMID", "dsnap"}, {"VCLADO", "adortl"}};
+    for (const char* version : {"30", "40", "50"}) {
+        const std::string upper = Upper(required);
+        for (const char* name : kept) {
+            if (upper == std::string(name) + version) {
+                std::string lower = name;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return lower;
+            }
+        }
+        for (const auto& pair : renamed) {
+            if (upper == std::string(pair[0]) + version)
+                return pair[1];
+        }
+    }
+    return required;
+}
+
+/// The fourteen values a project template is filled with, for the base name and the
+/// package.
 inline std::vector<std::string> ProjectValues(const std::string& base, const Package& package)
 {
     std::string objects = ChangeExt(package.name, ".obj");
@@ -575,7 +702,7 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
                                             : nullptr;
             out += entity ? std::string(entity) : std::string(1, c);
         }
-        if (enclose && text.find_first_of(" \t") != std::string::npos)
+        if (enclose && text.find_first_of(" \t;") != std::string::npos)
             out = "&quot;" + out + "&quot;";
         return out;
     };
@@ -598,23 +725,125 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
             folderList += xml(folder, true) + ";";
         }
     }
-    std::string resourceList;
+    std::vector<std::string> resources;
     seen = {spelling(base + ".res")};
-    for (const std::string& name : package.resources) {
+    for (std::string name : package.resourceFiles) {
+        if (name.compare(0, 2, "*.") == 0)
+            name = base + name.substr(1);
         if (!name.empty() && !listed(seen, spelling(name))) {
             seen.push_back(spelling(name));
-            resourceList += " " + xml(name, true);
+            resources.push_back(name);
         }
     }
+    std::string resourceList;
+    for (const std::string& name : resources)
+        resourceList += " " + xml(name, true);
+
+    // Values 11 to 14.
+    std::string ideObjects = xml(base + ".obj", true);
+    for (const std::string& unit : package.contains)
+        ideObjects += " " + xml(ChangeExt(unit, ".obj"), true);
+    std::vector<std::string> renamed;
+    bool dbrtl = false;
+    for (const std::string& name : package.requires_) {
+        renamed.push_back(ChangeExt(CppBuilderName(name), ".bpi"));
+        dbrtl = dbrtl || spelling(renamed.back()) == "DBRTL.BPI";
+    }
+    std::vector<std::string> ideImportList = {"rtl.bpi"};
+    seen = {"RTL.BPI"};
+    for (const std::string& name : renamed) {
+        if (listed(seen, spelling(name)))
+            continue;
+        seen.push_back(spelling(name));
+        if (!dbrtl && spelling(name) == "VCLDB.BPI")
+            ideImportList.push_back("dbrtl.bpi");
+        ideImportList.push_back(name);
+    }
+    std::string ideImports;
+    std::string unitPackages;
+    for (const std::string& name : ideImportList) {
+        ideImports += (ideImports.empty() ? "" : " ") + xml(name, true);
+        const std::string only = Upper(ChangeExt(FileName(name), ""));
+        if (only == "DESIGNIDE" || only == "DCLSTD")
+            unitPackages += only == "DCLSTD" ? " -LUdclstd" : " -LUdesignide";
+    }
+    std::string ideEntries;
+    const auto ideEntry = [&](const std::string& file, const std::string& unit,
+                              const std::string& container, const std::string& form = "",
+                              const std::string& designClass = "") {
+        ideEntries += "      <FILE FILENAME=\"" + xml(file, false) + "\" FORMNAME=\"" +
+                      xml(form, false) + "\" UNITNAME=\"" + xml(unit, false) + "\" CONTAINERID=\"" +
+                      container + "\" DESIGNCLASS=\"" + xml(designClass, false) +
+                      "\" LOCALCOMMAND=\"\"/>\r\n";
+    };
+    ideEntry(base + ".cpp", base, "CCompiler");
+    ideEntry(base + ".res", base + ".res", "ResTool");
+    for (std::size_t k = 0; k < package.contains.size(); ++k) {
+        const std::string& unit = package.contains[k];
+        Form form{k, "", ""};
+        for (const Form& named : package.forms) {
+            if (named.unit == k)
+                form = named;
+        }
+        ideEntry(unit, ChangeExt(FileName(unit), ""), "PascalCompiler", form.name,
+                 form.designClass);
+    }
+    for (const std::string& name : resources) {
+        if (Upper(name.substr(ExtensionAt(name))) == ".DCR")
+            ideEntry(name, "", "DcrTool");
+        else
+            ideEntry(name, FileName(name), "ResTool");
+    }
+    for (const std::string& name : ideImportList)
+        ideEntry(name, ChangeExt(FileName(name), ""), "BPITool");
     std::string usage;
     if (package.designOnly && !package.runOnly)
         usage = " -Gpd";
     if (package.runOnly && !package.designOnly)
         usage = " -Gpr";
+    std::string description = package.description;
+    std::replace(description.begin(), description.end(), '"', '\'');
     return {base + ".bpl", Trim(objects), base + ".res",
             Trim(imports), base + ".cpp", JoinLines(entries),
-            folderList,    resourceList,  xml(package.description, false),
-            usage};
+            folderList,    resourceList,  xml(description, false),
+            usage,         ideObjects,    ideImports,
+            ideEntries,    unitPackages};
+}
+
+/// True when a value written for XML holds a byte XML allows in no attribute: 0x01 to
+/// 0x1F but a tab, or the line ends that only the file list's own lines end in.
+inline bool ForbiddenInXml(const std::string& value, std::size_t index)
+{
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 1 && b < 32 && c != '\t' && !(index == 12 && (c == '\r' || c == '\n')))
+            return true;
+    }
+    return false;
+}
+
+/// The characters of a value written for XML, each an entity or a UTF-8 sequence (a
+/// lead byte with all its continuation bytes) or a byte.
+inline std::vector<std::string> XmlCharacters(const std::string& value)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < value.size();) {
+        std::size_t size = 1;
+        const auto b = static_cast<unsigned char>(value[i]);
+        if (value[i] == '&' && value.find(';', i) != std::string::npos) {
+            size = value.find(';', i) - i + 1;
+        } else if (b >= 0xC2 && b <= 0xF4) {
+            const std::size_t want = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            std::size_t got = 1;
+            while (got < want && i + got < value.size() &&
+                   (static_cast<unsigned char>(value[i + got]) & 0xC0) == 0x80)
+                ++got;
+            size = got == want ? want : 1;
+        }
+        characters.push_back(value.substr(i, size));
+        i += size;
+    }
+    return characters;
 }
 
 /// One piece of a template: literal text, or one "%s" or "%N$s" with its width and
@@ -630,7 +859,7 @@ struct Piece {
 
 /// Splits a template, the text of a line list, into pieces. False when the formatter
 /// must reject it: any '%' that neither "%%" nor a "%s" with flags "-+ #0", width and
-/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "10" right
+/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "14" right
 /// after the '%', at most the number of values), a width or precision beyond INT_MAX,
 /// or more plain "%s" than the first six values. After a rejection, pieces holds what
 /// came before the rejected sequence and rejectedAt (when given) the offset of its '%'.
@@ -664,7 +893,7 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
         const std::string number = text.substr(j, numberEnd - j);
         long long position = 0; // none
         if (numberEnd < text.size() && text[numberEnd] == '$') {
-            for (int n = 1; n <= 10; ++n) {
+            for (int n = 1; n <= 14; ++n) {
                 if (number == std::to_string(n)) {
                     position = n;
                     j = numberEnd + 1;
@@ -713,8 +942,10 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
 }
 
 /// The text of parsed pieces with the values put in: each value cut to its precision and
-/// padded with blanks to its width, on the left unless '-' was given.
-inline std::string Fill(const std::vector<Piece>& pieces, const std::vector<std::string>& values)
+/// padded with blanks to its width, on the left unless '-' was given. Values from index
+/// firstXml on are written for XML: they count characters (XmlCharacters), not bytes.
+inline std::string Fill(const std::vector<Piece>& pieces, const std::vector<std::string>& values,
+                        std::size_t firstXml = SIZE_MAX)
 {
     std::string out;
     for (const Piece& piece : pieces) {
@@ -722,14 +953,35 @@ inline std::string Fill(const std::vector<Piece>& pieces, const std::vector<std:
             out += piece.literal;
             continue;
         }
-        std::string value = values[piece.value];
-        if (piece.precision >= 0 && value.size() > static_cast<std::size_t>(piece.precision))
-            value.resize(static_cast<std::size_t>(piece.precision));
+        std::vector<std::string> characters;
+        if (piece.value >= firstXml) {
+            characters = XmlCharacters(values[piece.value]);
+        } else {
+            for (const char c : values[piece.value])
+                characters.emplace_back(1, c);
+        }
+        if (piece.precision >= 0 && characters.size() > static_cast<std::size_t>(piece.precision))
+            characters.resize(static_cast<std::size_t>(piece.precision));
+        std::string value;
+        for (const std::string& character : characters)
+            value += character;
         const std::size_t width = static_cast<std::size_t>(piece.width);
-        const std::string padding(width > value.size() ? width - value.size() : 0, ' ');
+        const std::string padding(width > characters.size() ? width - characters.size() : 0, ' ');
         out += piece.left ? value + padding : padding + value;
     }
     return out;
+}
+
+/// The number (1 to 14) of the first value the pieces write that XML cannot hold; 0 when
+/// there is none.
+inline std::size_t FirstForbidden(const std::vector<Piece>& pieces,
+                                  const std::vector<std::string>& values)
+{
+    for (const Piece& piece : pieces) {
+        if (piece.isValue && piece.value >= 6 && ForbiddenInXml(values[piece.value], piece.value))
+            return piece.value + 1;
+    }
+    return 0;
 }
 
 /// The largest width asked for, to keep fuzz inputs from asking for gigabytes of padding.

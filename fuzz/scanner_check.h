@@ -1,8 +1,9 @@
 #pragma once
 
 // The package source scanner on arbitrary bytes: the lines must split as the model splits
-// them, and the scan must give exactly what the model of the reading rules gives. Shared
-// by the scanner targets of the single-byte code page and of code page 932.
+// them, and the scan must give exactly what the model of the reading rules gives, forms
+// and resource directives included. Shared by the scanner targets of the single-byte code
+// page and of code page 932.
 
 #include "model.h"
 
@@ -43,6 +44,15 @@ inline void Check(const std::string& text, const CodePage& codePage, bool shiftJ
     Require(package.requiresList == modelled.requires_, "requires differ from the model", text);
     Require(package.containsList == modelled.contains, "contains differ from the model", text);
     Require(package.resourceList == modelled.resources, "resources differ from the model", text);
+    Require(package.resourceFiles == modelled.resourceFiles,
+            "resource directives differ from the model", text);
+    bool sameForms = package.unitForms.size() == modelled.forms.size();
+    for (std::size_t i = 0; sameForms && i < modelled.forms.size(); ++i) {
+        sameForms = package.unitForms[i].unit == modelled.forms[i].unit &&
+                    package.unitForms[i].name == modelled.forms[i].name &&
+                    package.unitForms[i].designClass == modelled.forms[i].designClass;
+    }
+    Require(sameForms, "forms differ from the model", text);
     Require(package.description == modelled.description &&
                 package.designOnly == modelled.designOnly && package.runOnly == modelled.runOnly,
             "directives differ from the model", text);

@@ -1,5 +1,5 @@
 // The template formatter on an arbitrary template and values. The input is the template,
-// then each value after a NUL byte (at most ten). The template is first read into a line
+// then each value after a NUL byte (at most fourteen). The template is first read into a line
 // list, as the tool reads it, and the formatter gets the list's text. It must either
 // reject the template with one line naming it and the line of the first sequence the
 // model rejects, exactly when the model rejects it, or give the model's text: its
@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         const std::size_t nul = input.find('\0', start);
         parts.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
-        if (nul == std::string::npos || parts.size() == 11)
+        if (nul == std::string::npos || parts.size() == 15)
             break;
         start = nul + 1;
     }
     const std::vector<std::string> values(parts.begin() + 1, parts.end());
-    const std::vector<std::string_view> views(values.begin(), values.end());
+    const std::vector<TemplateValue> views(values.begin(), values.end());
 
     // Every line of the formatter's text ends in CR LF, as the line list gives it.
     const std::string text = TextOfLines(parts[0]);

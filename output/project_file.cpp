@@ -1,10 +1,14 @@
 #include "output/project_file.h"
 
+#include "output/package_names.h"
 #include "output/template_format.h"
+#include "text/exceptions.h"
 #include "text/file_names.h"
 #include "text/string_list.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -39,40 +43,66 @@ AnsiString NameList(AnsiString first, const TStringList& names, std::string_view
     return first;
 }
 
-/// Appends text for an attribute value of the project's XML: '&', '<', '>' and '"'
-/// become entities.
-void AppendXml(AnsiString& out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
+/// Text written for the project's XML, and the first byte written into it that XML 1.0
+/// allows in no attribute (0x01 to 0x1F but a tab; a line break would be read back as a
+/// blank), or 0: with one, the text may not be written.
+struct XmlValue {
+    AnsiString text;
+    unsigned char forbidden = 0;
+};
+
+/// What each byte is to XML: written as an entity, allowed in no attribute, or plain.
+class XmlBytes {
+public:
+    XmlBytes()
+    {
+        for (unsigned c = 0x01; c < 0x20; ++c)
+            entities_[c] = c == '\t' ? nullptr : "";
+        const std::pair<char, const char*> written[] = {
+            {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+        for (const auto& [byte, entity] : written)
+            entities_[static_cast<unsigned char>(byte)] = entity;
     }
+    /// The entity of c; "" for a byte allowed in no attribute; null for a plain byte.
+    const char* operator[](char c) const { return entities_[static_cast<unsigned char>(c)]; }
+
+private:
+    const char* entities_[256] = {};
+};
+
+/// Appends text to a value of the project's XML: '&', '<', '>' and '"' become entities.
+void AppendXml(XmlValue& out, std::string_view text)
+{
+    static const XmlBytes bytes;
+    std::size_t plain = 0; // where the text not yet appended begins
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* const entity = bytes[text[at]];
+        if (!entity)
+            continue;
+        out.text.append(text, plain, at - plain);
+        plain = at + 1;
+        if (*entity) {
+            out.text += entity;
+            continue;
+        }
+        out.text += text[at];
+        if (!out.forbidden)
+            out.forbidden = static_cast<unsigned char>(text[at]);
+    }
+    out.text.append(text, plain, text.size() - plain);
 }
 
 /// Appends a file or folder for a list of the project's XML, enclosed in &quot; when it
-/// holds a blank or a tab, as the IDE writes it.
-void AppendXmlPath(AnsiString& out, std::string_view path)
+/// holds a blank or a tab, as the IDE writes it, or a ';', which would split a search
+/// path.
+void AppendXmlPath(XmlValue& out, std::string_view path)
 {
-    const bool enclosed = path.find_first_of(" \t") != std::string_view::npos;
+    const bool enclosed = path.find_first_of(" \t;") != std::string_view::npos;
     if (enclosed)
-        out += "&quot;";
+        out.text += "&quot;";
     AppendXml(out, path);
     if (enclosed)
-        out += "&quot;";
+        out.text += "&quot;";
 }
 
 /// What two spellings of one file or folder have in common: every single-byte
@@ -119,9 +149,9 @@ bool LiesRightIn(std::string_view unit, std::string_view directory)
 }
 
 /// The folders of the units, each once, each followed by ';': «src;..\Source;».
-AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
+XmlValue UnitFolders(const TStringList& units, const CodePage& codePage)
 {
-    AnsiString folders;
+    XmlValue folders;
     std::unordered_set<AnsiString> listed;
     // Units of one folder mostly stand together: a unit right in the folder of the one
     // before it is known without reading its whole path.
@@ -135,25 +165,88 @@ AnsiString UnitFolders(const TStringList& units, const CodePage& codePage)
         if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
             continue;
         AppendXmlPath(folders, folder);
-        folders += ';';
+        folders.text += ';';
     }
     return folders;
 }
 
-/// The package's resource files, each once and each after a blank, without the
-/// project's own resource file: « res\Gauge.dcr &quot;b c.res&quot;».
-AnsiString PackageResources(const TStringList& resources, std::string_view ownResource,
-                            const CodePage& codePage)
+/// The package's resource files, as the compiler names them, each once and without the
+/// project's own resource file (ownResource): «*.ext» is baseName with that extension.
+///   {«*.res», «res\Gauge.dcr», «RES\gauge.DCR», «*.dcr»} with P => {res\Gauge.dcr, P.dcr}
+TStringList PackageResources(const TStringList& resources, const AnsiString& baseName,
+                             std::string_view ownResource, const CodePage& codePage)
 {
-    AnsiString files;
+    TStringList files;
     std::unordered_set<AnsiString> listed = {SameFileKey(ownResource, codePage)};
     for (const AnsiString& name : resources) {
-        if (name.empty() || !listed.insert(SameFileKey(name, codePage)).second)
-            continue;
-        files += ' ';
-        AppendXmlPath(files, name);
+        AnsiString file = name.compare(0, 2, "*.") == 0 ? baseName + name.substr(1) : name;
+        if (!file.empty() && listed.insert(SameFileKey(file, codePage)).second)
+            files.push_back(std::move(file));
     }
     return files;
+}
+
+/// The packages the project imports, each with ".bpi" as a required name gets it:
+/// rtl.bpi first, then each required package once under its C++ Builder 6 name, compared
+/// as files are, the first spelling kept; dbrtl.bpi before vcldb.bpi when no dbrtl is
+/// required, as C++ code that uses data sets links against both.
+///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
+TStringList PackageImports(const TStringList& required, const CodePage& codePage)
+{
+    TStringList imports;
+    for (const AnsiString& name : required) {
+        imports.push_back(ChangeFileExt(CppBuilderPackageName(name, codePage.upper), ".bpi",
+                                        codePage.isLeadByte));
+    }
+    const AnsiString dbrtl = SameFileKey("dbrtl.bpi", codePage);
+    const AnsiString vcldb = SameFileKey("vcldb.bpi", codePage);
+    bool needsDbrtl = true;
+    for (const AnsiString& name : imports)
+        needsDbrtl = needsDbrtl && SameFileKey(name, codePage) != dbrtl;
+
+    TStringList once = {kRuntimeImport};
+    std::unordered_set<AnsiString> listed = {SameFileKey(kRuntimeImport, codePage)};
+    for (AnsiString& name : imports) {
+        AnsiString key = SameFileKey(name, codePage);
+        if (!listed.insert(key).second)
+            continue;
+        if (needsDbrtl && key == vcldb)
+            once.emplace_back("dbrtl.bpi");
+        once.push_back(std::move(name));
+    }
+    return once;
+}
+
+/// The Pascal compiler's unit packages, for units that use design-time units such as
+/// DesignIntf: « -LUdesignide» and « -LUdclstd» for those the project imports, in its
+/// order.
+AnsiString PascalPackages(const TStringList& imports, const CodePage& codePage)
+{
+    AnsiString options;
+    for (const AnsiString& name : imports) {
+        const std::string_view package = NameOnly(name, codePage.isLeadByte);
+        for (const char* unitPackage : {"designide", "dclstd"}) {
+            if (EqualsUpperCase(package, unitPackage, codePage.upper)) {
+                options += " -LU";
+                options += unitPackage;
+            }
+        }
+    }
+    return options;
+}
+
+/// A list of the project's XML: each name written by AppendXmlPath, after a blank but
+/// the first when firstBlank is false.
+///   {«a b», «c»} => «&quot;a b&quot; c»,  with firstBlank « &quot;a b&quot; c»
+XmlValue XmlList(const TStringList& names, bool firstBlank)
+{
+    XmlValue list;
+    for (const AnsiString& name : names) {
+        if (firstBlank || !list.text.empty())
+            list.text += ' ';
+        AppendXmlPath(list, name);
+    }
+    return list;
 }
 
 /// The linker's usage flag: design time only, run time only, or "" for both or neither.
@@ -164,8 +257,32 @@ const char* UsageFlag(bool designOnly, bool runOnly)
     return designOnly ? " -Gpd" : " -Gpr";
 }
 
-/// The ten values the template takes, in its order. The last four stand in the
-/// project's XML as they are written.
+/// One FILELIST entry as the IDE writes it, on a line of its own: six blanks, the entry
+/// with its names written for XML, CR LF.
+struct IdeEntry {
+    std::string_view file;
+    std::string_view unit;
+    const char* container;
+    std::string_view form = {};
+    std::string_view designClass = {};
+};
+
+void AddIdeEntry(XmlValue& entries, const IdeEntry& entry)
+{
+    entries.text += "      <FILE FILENAME=\"";
+    AppendXml(entries, entry.file);
+    entries.text += "\" FORMNAME=\"";
+    AppendXml(entries, entry.form);
+    entries.text += "\" UNITNAME=\"";
+    AppendXml(entries, entry.unit);
+    entries.text += "\" CONTAINERID=\"";
+    entries.text += entry.container;
+    entries.text += "\" DESIGNCLASS=\"";
+    AppendXml(entries, entry.designClass);
+    entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
+}
+
+/// The first six values, and the eight after them written for XML.
 struct ProjectValues {
     AnsiString libraryName;
     AnsiString objectFiles;
@@ -173,16 +290,74 @@ struct ProjectValues {
     AnsiString packageImports;
     AnsiString mainSource;
     AnsiString fileEntries;
-    AnsiString unitFolders;
-    AnsiString packageResources;
-    AnsiString description;
-    AnsiString usageFlag;
+    XmlValue unitFolders;
+    XmlValue packageResources;
+    XmlValue description;
+    XmlValue usageFlag;
+    XmlValue ideObjectFiles;
+    XmlValue ideImports;
+    XmlValue ideFileEntries;
+    XmlValue pascalPackages;
 };
 
-/// The values for the package. It is taken by value, so that its lists are released as
-/// soon as the values are made, before the template is filled.
-ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource package,
-                                const CodePage& codePage)
+/// The values the template takes, each at its index (value N at N - 1).
+using UsedValues = std::vector<bool>;
+
+/// Values 11 to 14, and the XML value 8, those of them the template takes: what the IDE
+/// writes for the package.
+void MakeIdeValues(ProjectValues& values, const PackageSource& package, const AnsiString& baseName,
+                   const UsedValues& used, const CodePage& codePage)
+{
+    const LeadByteTest isLeadByte = codePage.isLeadByte;
+    if (used[10]) {
+        AppendXmlPath(values.ideObjectFiles, baseName + ".obj");
+        AnsiString object;
+        for (const AnsiString& unit : package.containsList) {
+            object.assign(WithoutExtension(unit, isLeadByte));
+            object += ".obj";
+            values.ideObjectFiles.text += ' ';
+            AppendXmlPath(values.ideObjectFiles, object);
+        }
+    }
+
+    const TStringList resources =
+        PackageResources(package.resourceFiles, baseName, values.resourceFile, codePage);
+    values.packageResources = XmlList(resources, true);
+    const TStringList imports = PackageImports(package.requiresList, codePage);
+    values.ideImports = XmlList(imports, false);
+    values.pascalPackages.text = PascalPackages(imports, codePage);
+    if (!used[12])
+        return;
+
+    const auto add = [&](const IdeEntry& entry) { AddIdeEntry(values.ideFileEntries, entry); };
+    add({values.mainSource, baseName, "CCompiler"});
+    add({values.resourceFile, values.resourceFile, "ResTool"});
+    auto form = package.unitForms.begin();
+    for (std::size_t unit = 0; unit < package.containsList.size(); ++unit) {
+        const AnsiString& path = package.containsList[unit];
+        if (form != package.unitForms.end() && form->unit == unit) {
+            add({path, NameOnly(path, isLeadByte), "PascalCompiler", form->name,
+                 form->designClass});
+            ++form;
+        } else {
+            add({path, NameOnly(path, isLeadByte), "PascalCompiler"});
+        }
+    }
+    for (const AnsiString& name : resources) {
+        if (EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DCR", codePage.upper))
+            add({name, "", "DcrTool"});
+        else
+            add({name, ExtractFileName(name, isLeadByte), "ResTool"});
+    }
+    for (const AnsiString& name : imports)
+        add({name, NameOnly(name, isLeadByte), "BPITool"});
+}
+
+/// The values for the package, those of the lists only where the template takes them. It
+/// is taken by value, so that its lists are released as soon as the values are made,
+/// before the template is filled.
+ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseName,
+                                const UsedValues& used, const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     ProjectValues values;
@@ -191,13 +366,21 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     values.libraryName = baseName + ".bpl";
     values.resourceFile = baseName + ".res";
     values.mainSource = baseName + ".cpp";
-    values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
-                                  package.containsList, ".obj", isLeadByte);
+    if (used[1]) {
+        values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
+                                      package.containsList, ".obj", isLeadByte);
+    }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
     values.unitFolders = UnitFolders(package.containsList, codePage);
-    values.packageResources = PackageResources(package.resourceList, values.resourceFile, codePage);
-    AppendXml(values.description, package.description);
-    values.usageFlag = UsageFlag(package.designOnly, package.runOnly);
+    // A '"' would end the linker's -D"..." early, and the options after it would be read
+    // as the linker's own.
+    AnsiString description = std::move(package.description);
+    std::replace(description.begin(), description.end(), '"', '\'');
+    AppendXml(values.description, description);
+    values.usageFlag.text = UsageFlag(package.designOnly, package.runOnly);
+    MakeIdeValues(values, package, baseName, used, codePage);
+    if (!used[5])
+        return values;
 
     // The file entries in project order: main source, own resource, units, the
     // resources of the package source, the runtime package, the required packages.
@@ -220,19 +403,50 @@ ProjectValues MakeProjectValues(const AnsiString& baseName, PackageSource packag
     return values;
 }
 
+/// How many values the template may take.
+constexpr std::size_t kValueCount = 14;
+
+/// What values 7 to 14 are, for the message that one cannot be written.
+const char* const kXmlValueNames[] = {
+    "the units' folders", "the package's resource files",
+    "the description",    "the usage flag",
+    "the object files",   "the package imports",
+    "the file list",      "the Pascal compiler's packages",
+};
+
 } // namespace
 
-AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePath,
-                           const AnsiString& baseName, PackageSource package,
-                           const CodePage& codePage)
+AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
+                           PackageSource package, const CodePage& codePage)
 {
-    const ProjectValues values = MakeProjectValues(baseName, std::move(package), codePage);
+    // The template is read first, so that a list it does not take is never made: a
+    // project of a large package holds only what it writes.
+    const AnsiString templateLines = TextOfLines(std::move(templateText));
+    const ProjectValues values = MakeProjectValues(
+        std::move(package), names.baseName,
+        TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
+    // A value that holds a byte XML allows in no attribute fails the run when the
+    // template writes it, and only then.
+    AnsiString refusals[8];
+    const auto xml = [&](const XmlValue& value, std::size_t number) {
+        AnsiString& refusal = refusals[number - 7];
+        if (value.forbidden) {
+            refusal =
+                names.sourcePath + ": value " + std::to_string(number) + ", " +
+                kXmlValueNames[number - 7] + ", would hold the control character " +
+                Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1)) +
+                ", which XML does not allow";
+        }
+        return TemplateValue(value.text, codePage, refusal);
+    };
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(FormatTemplate(TextOfLines(std::move(templateText)),
-                                      {values.libraryName, values.objectFiles, values.resourceFile,
-                                       values.packageImports, values.mainSource, values.fileEntries,
-                                       values.unitFolders, values.packageResources,
-                                       values.description, values.usageFlag},
-                                      templatePath));
+    return TextOfLines(FormatTemplate(
+        templateLines,
+        {values.libraryName, values.objectFiles, values.resourceFile, values.packageImports,
+         values.mainSource, values.fileEntries, xml(values.unitFolders, 7),
+         xml(values.packageResources, 8), xml(values.description, 9), xml(values.usageFlag, 10),
+         xml(values.ideObjectFiles, 11), xml(values.ideImports, 12), xml(values.ideFileEntries, 13),
+         xml(values.pascalPackages, 14)},
+        names.templatePath));
 }

@@ -3,14 +3,23 @@
 #include "parser/package_source.h"
 #include "text/ansi_string.h"
 
-/// The text of the project file: the template filled with the ten project values made
-/// from baseName (the project's name, without folder and extension) and the package,
-/// every line ending in CR LF. The first six are the library, the object files, the
-/// project's resource file, the imported packages, the main source and the file
-/// entries; the last four, written for the project's XML, the units' folders, the
-/// package's resource files, its description and its usage flag. templatePath names the
-/// template in the message of a rejection (ETemplateError). The package is taken by
-/// value, so that its lists are released once the values are made.
-AnsiString MakeProjectFile(AnsiString templateText, const AnsiString& templatePath,
-                           const AnsiString& baseName, PackageSource package,
-                           const CodePage& codePage);
+/// The names a project file is made with.
+struct ProjectNames {
+    const AnsiString& sourcePath; // the package source, named in a value's failure
+    const AnsiString& templatePath; // the template, named in its rejection
+    const AnsiString& baseName; // the project's name, without folder and extension
+};
+
+/// The text of the project file: the template filled with the fourteen project values
+/// made from names.baseName and the package, every line ending in CR LF. The first six
+/// are the library, the object files, the project's resource file, the imported
+/// packages, the main source and the file entries. The last eight are written for the
+/// project's XML: the units' folders, the package's resource files, its description and
+/// its usage flag, then the object files, the package imports and the file list as the
+/// IDE writes them, and the Pascal compiler's unit packages. A rejected template throws
+/// ETemplateError naming names.templatePath; a value 7 to 14 that the template writes
+/// and that holds a control byte XML does not allow throws EValueError naming
+/// names.sourcePath. The package is taken by value, so that its lists are released once
+/// the values are made.
+AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
+                           PackageSource package, const CodePage& codePage);

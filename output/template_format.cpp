@@ -8,6 +8,12 @@
 
 namespace {
 
+/// How many values plain "%s" conversions take, in order, at most.
+constexpr std::size_t kSequentialValues = 6;
+
+/// The highest value number of a "%N$s".
+constexpr std::size_t kLastValueNumber = 14;
+
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
 {
@@ -34,45 +40,87 @@ std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
     return fits ? std::optional<std::size_t>(value) : std::nullopt;
 }
 
-/// Reads the value number of a positional conversion, "1$" to "10$" right after the
-/// '%', and returns it; nothing, and it unmoved, when none stands there.
+/// Reads the value number of a positional conversion, "1$" to "14$" right after the
+/// '%', and returns it; nothing, and it unmoved, when none stands there. A number is
+/// written plainly: no leading zero.
 std::optional<std::size_t> ParsePosition(const char*& it, const char* end)
 {
-    const auto left = end - it;
-    if (left >= 3 && it[0] == '1' && it[1] == '0' && it[2] == '$') {
-        it += 3;
-        return 10;
-    }
-    if (left >= 2 && it[0] >= '1' && it[0] <= '9' && it[1] == '$') {
-        it += 2;
-        return static_cast<std::size_t>(it[-2] - '0');
-    }
-    return std::nullopt;
+    const char* digits = it;
+    std::size_t number = 0;
+    for (; digits < end && digits - it < 2 && *digits >= '0' && *digits <= '9'; ++digits)
+        number = number * 10 + static_cast<std::size_t>(*digits - '0');
+    if (digits == it || *it == '0' || number > kLastValueNumber || digits == end || *digits != '$')
+        return std::nullopt;
+    it = digits + 1;
+    return number;
 }
 
-} // namespace
-
-AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_view>& values,
-                          const AnsiString& templateName)
+/// The size of the character of a value written for XML at text[at]: a whole entity, or
+/// a character of the code page.
+std::size_t XmlCharSize(std::string_view text, std::size_t at, const CodePage& codePage)
 {
-    std::size_t size = text.size();
-    for (const std::string_view value : values)
-        size += value.size();
-    AnsiString out;
-    out.reserve(size);
+    if (text[at] == '&') {
+        const std::size_t semicolon = text.find(';', at);
+        if (semicolon != std::string_view::npos)
+            return semicolon + 1 - at;
+    }
+    return TextCharSize(text, at, codePage);
+}
 
-    const std::size_t sequentialValues = std::min(values.size(), kSequentialValues);
+/// What a conversion shows of a value: its first bytes, and how many characters (or
+/// bytes) they are, counted as far as the width needs them.
+struct Shown {
+    std::size_t bytes;
+    std::size_t characters;
+};
+
+Shown ShownPart(const TemplateValue& value, std::optional<std::size_t> precision, std::size_t width)
+{
+    const std::string_view text = value.text;
+    if (!value.xml) {
+        const std::size_t bytes = precision ? std::min(text.size(), *precision) : text.size();
+        return {bytes, bytes};
+    }
+    // Without a precision the whole value is shown, and its characters are counted only
+    // up to the width.
+    const std::size_t counted = precision ? *precision : width;
+    Shown shown{0, 0};
+    while (shown.bytes < text.size() && shown.characters < counted) {
+        shown.bytes += XmlCharSize(text, shown.bytes, *value.xml);
+        ++shown.characters;
+    }
+    if (!precision)
+        shown.bytes = text.size();
+    return shown;
+}
+
+/// One "%s" or "%N$s" of a template.
+struct Conversion {
+    std::size_t value; // the index of the value it takes
+    bool leftJustify;
+    std::size_t width;
+    std::optional<std::size_t> precision;
+};
+
+/// Reads a template with valueCount values and hands literal(text) each stretch of text
+/// as it is written ("%%" as "%") and conversion(c) each conversion, in order. Throws
+/// ETemplateError naming templateName for the first sequence that is refused.
+template <class Literal, class Convert>
+void ReadTemplate(std::string_view text, std::size_t valueCount, const AnsiString& templateName,
+                  Literal literal, Convert conversion)
+{
+    const std::size_t sequentialValues = std::min(valueCount, kSequentialValues);
     std::size_t nextValue = 0;
     const char* it = text.data();
     const char* const end = it + text.size();
     while (it < end) {
         const char* const percent = std::find(it, end, '%');
-        out.append(it, percent);
+        literal(std::string_view(it, static_cast<std::size_t>(percent - it)));
         if (percent == end)
             break;
         it = percent + 1;
         if (it < end && *it == '%') {
-            out += '%';
+            literal(std::string_view("%"));
             ++it;
             continue;
         }
@@ -105,19 +153,48 @@ AnsiString FormatTemplate(std::string_view text, const std::vector<std::string_v
                                   : "only \"%s\" and \"%%\" are supported, not");
         }
         ++it;
-        const std::size_t available = position ? values.size() : sequentialValues;
+        const std::size_t available = position ? valueCount : sequentialValues;
         if ((position ? *position : nextValue + 1) > available)
             Reject(templateName, text, percent, it,
                    ("more than " + std::to_string(available) + " values are asked for by").c_str());
-
-        const std::string_view value = values[position ? *position - 1 : nextValue++];
-        const std::size_t shown = precision ? std::min(value.size(), *precision) : value.size();
-        const std::size_t padding = *width > shown ? *width - shown : 0;
-        if (!leftJustify)
-            out.append(padding, ' ');
-        out.append(value.data(), shown);
-        if (leftJustify)
-            out.append(padding, ' ');
+        conversion(
+            Conversion{position ? *position - 1 : nextValue++, leftJustify, *width, precision});
     }
+}
+
+} // namespace
+
+std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCount,
+                                     const AnsiString& templateName)
+{
+    std::vector<bool> used(valueCount);
+    ReadTemplate(
+        text, valueCount, templateName, [](std::string_view) {},
+        [&](const Conversion& c) { used[c.value] = true; });
+    return used;
+}
+
+AnsiString FormatTemplate(std::string_view text, const std::vector<TemplateValue>& values,
+                          const AnsiString& templateName)
+{
+    std::size_t size = text.size();
+    for (const TemplateValue& value : values)
+        size += value.text.size();
+    AnsiString out;
+    out.reserve(size);
+    ReadTemplate(
+        text, values.size(), templateName, [&](std::string_view literal) { out += literal; },
+        [&](const Conversion& c) {
+            const TemplateValue& value = values[c.value];
+            if (!value.refusal.empty())
+                throw EValueError(AnsiString(value.refusal));
+            const Shown shown = ShownPart(value, c.precision, c.width);
+            const std::size_t padding = c.width > shown.characters ? c.width - shown.characters : 0;
+            if (!c.leftJustify)
+                out.append(padding, ' ');
+            out.append(value.text.data(), shown.bytes);
+            if (c.leftJustify)
+                out.append(padding, ' ');
+        });
     return out;
 }

@@ -1,5 +1,6 @@
 #include "parser/package_source.h"
 
+#include "parser/pascal_reader.h"
 #include "text/file_names.h"
 
 #include <cstddef>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string_view>;
 
 /// Where a quoted text stands: from the first apostrophe to the one that closes it, or
 /// to the end when none does.
@@ -53,9 +52,6 @@ std::optional<std::string_view> ResourceName(std::string_view line, UpperMapping
     return TrimView(quote.Inside(line));
 }
 
-/// The comment a line ends inside, and the next line begins inside.
-enum class Comment { None, Brace, Parens };
-
 /// An ASCII letter, digit or underscore: what a directive's name is made of.
 bool IsIdentifierCharacter(char c)
 {
@@ -90,122 +86,14 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
     return false;
 }
 
-/// What each byte is to a reader of Pascal text in one code page, looked up once for
-/// all the readers of a source rather than at every byte: the first of a double-byte
-/// character (when CharSize takes it so with a byte after it), a byte that may open a
-/// comment or a quote, or plain.
-class ByteKinds {
-public:
-    enum Kind : unsigned char { kPlain, kMayOpen, kLead };
-
-    explicit ByteKinds(LeadByteTest isLeadByte)
-    {
-        for (unsigned c = 0; c < 256; ++c) {
-            const char pair[] = {static_cast<char>(c), ' '};
-            kinds_[c] = CharSize(std::string_view(pair, 2), 0, isLeadByte) == 2 ? kLead
-                        : MayOpen(pair[0])                                      ? kMayOpen
-                                                                                : kPlain;
-        }
-    }
-
-    Kind operator[](char c) const { return kinds_[static_cast<unsigned char>(c)]; }
-
-    /// The size of the character at line[at], as CharSize gives it.
-    std::size_t Size(std::string_view line, std::size_t at) const
-    {
-        return (*this)[line[at]] == kLead && at + 1 < line.size() ? 2 : 1;
-    }
-
-private:
-    static bool MayOpen(char c) { return c == '{' || c == '(' || c == '/' || c == '\''; }
-
-    Kind kinds_[256];
-};
-
-/// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
-/// sink.Text(text, quoted) for each stretch of text, inside a quote or not;
-/// sink.Comment(text) for each comment, `{ }` or `(* *)` (a directive is one too), with
-/// its text from just after the opener to the closer, or to the end of the line when it
-/// runs on to later lines; and sink.LineEnd(quoteOpen) after every line. A comment's
-/// later lines are no text. `//` ends the line's text. An apostrophe opens a quoted
-/// text, which the next one or the end of the line closes; inside it nothing opens a
-/// comment.
-class PascalReader {
-public:
-    explicit PascalReader(const ByteKinds& bytes) : bytes_(bytes) {}
-
-    bool InComment() const { return open_ != Comment::None; }
-
-    template <class Sink> void ReadLine(std::string_view line, Sink& sink)
-    {
-        std::size_t at = open_ == Comment::None ? 0 : EndComment(line, 0).next;
-        bool quoted = false;
-        while (at < line.size()) {
-            const char c = line[at];
-            const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-            if (!quoted && c == '/' && next == '/')
-                break;
-            if (!quoted && (c == '{' || (c == '(' && next == '*'))) {
-                open_ = c == '{' ? Comment::Brace : Comment::Parens;
-                const std::size_t start = at + (c == '{' ? 1 : 2);
-                const CommentEnd end = EndComment(line, start);
-                sink.Comment(line.substr(start, end.closer - start));
-                at = end.next;
-                continue;
-            }
-            if (c == '\'') {
-                quoted = !quoted;
-                sink.Text(line.substr(at, 1), quoted);
-                ++at;
-                continue;
-            }
-            // Text runs on to the next byte that may open a comment or a quote.
-            std::size_t end = at + bytes_.Size(line, at);
-            while (end < line.size() && bytes_[line[end]] != ByteKinds::kMayOpen)
-                end += bytes_.Size(line, end);
-            sink.Text(line.substr(at, end - at), quoted);
-            at = end;
-        }
-        sink.LineEnd(quoted);
-    }
-
-private:
-    struct CommentEnd {
-        std::size_t closer; // where the closer begins; the line's size when there is none
-        std::size_t next; // just after the closer
-    };
-
-    /// Reads the open comment from line[at] on, a character at a time, and finds where
-    /// it ends; open_ is None after a closer.
-    CommentEnd EndComment(std::string_view line, std::size_t at)
-    {
-        while (at < line.size()) {
-            const char c = line[at];
-            if (open_ == Comment::Brace && c == '}') {
-                open_ = Comment::None;
-                return {at, at + 1};
-            }
-            if (open_ == Comment::Parens && c == '*' && at + 1 < line.size() &&
-                line[at + 1] == ')') {
-                open_ = Comment::None;
-                return {at, at + 2};
-            }
-            at += bytes_.Size(line, at);
-        }
-        return {at, at};
-    }
-
-    const ByteKinds& bytes_;
-    Comment open_ = Comment::None;
-};
-
 /// Splits the text of a list into items: ',' ends an item and ';' the last one; what
 /// follows the ';' is no item. A separator inside a quoted text is part of it. A
 /// conditional directive ends an item as a ',' does, so that each branch of a
 /// {$IFDEF} keeps its own last item; so does the end of a line inside a quoted text, so
 /// that a stray apostrophe loses no more than its own item. Any other comment, and any
 /// other line end, is a blank. Items are trimmed, and an empty one is dropped; add
-/// takes each of the others.
+/// takes each of the others, with the text of the first comment that follows text in
+/// the item («Form1» of «X in 'X.pas' {Form1}»; "" when there is none).
 template <class Add> class ItemSplitter {
 public:
     ItemSplitter(Add add, UpperMapping upper) : add_(add), upper_(upper) {}
@@ -226,14 +114,23 @@ public:
     }
     void Comment(std::string_view comment)
     {
-        if (IsConditionalDirective(comment, upper_))
+        if (ended_) // what follows the list is no item
+            return;
+        if (IsConditionalDirective(comment, upper_)) {
             EndItem();
-        else
-            item_ += ' ';
+            return;
+        }
+        if (!commented_ && !TrimView(item_).empty()) {
+            comment_ = comment;
+            commented_ = true;
+        }
+        item_ += ' ';
     }
     /// The end of a line is a blank, as the compiler reads it, unless it ends a quote.
     void LineEnd(bool quoteOpen)
     {
+        if (ended_)
+            return;
         if (quoteOpen)
             EndItem();
         else if (!item_.empty())
@@ -247,13 +144,17 @@ private:
     {
         const std::string_view trimmed = TrimView(item_);
         if (!trimmed.empty())
-            add_(trimmed);
+            add_(trimmed, std::string_view(comment_));
         item_.clear();
+        comment_.clear();
+        commented_ = false;
     }
 
     Add add_;
     UpperMapping upper_;
     std::string item_;
+    std::string comment_; // the first comment after text in the item
+    bool commented_ = false;
     bool ended_ = false;
 };
 
@@ -294,8 +195,30 @@ bool IsSwitchedOff(std::string_view afterName, UpperMapping upper)
     return EqualsUpperCase(rest.substr(0, end), "OFF", upper);
 }
 
-/// Takes from the comments of the whole source what describes the package: the last
-/// $DESCRIPTION, $DESIGNONLY and $RUNONLY directive of each name decides.
+/// The file a $R or $RESOURCE directive names, given its text after the name: the text
+/// between its first two apostrophes, trimmed, or without apostrophes the first word
+/// after a blank. Nothing for the range-check switches and for a lone apostrophe.
+///   « 'a.res' 'a.rc'» => «a.res»,  « ..\D\V.dcr» => «..\D\V.dcr»,  «+» => none
+std::optional<std::string_view> ResourceDirectiveFile(std::string_view afterName)
+{
+    const Quote quote = FirstQuote(afterName);
+    if (quote.open != std::string_view::npos) {
+        if (quote.close == std::string_view::npos)
+            return std::nullopt;
+        return TrimView(quote.Inside(afterName));
+    }
+    if (afterName.empty() || static_cast<unsigned char>(afterName[0]) > ' ')
+        return std::nullopt;
+    const std::string_view rest = TrimView(afterName);
+    std::size_t end = 0;
+    while (end < rest.size() && static_cast<unsigned char>(rest[end]) > ' ')
+        ++end;
+    return rest.substr(0, end);
+}
+
+/// Takes from the comments of the whole source what describes the package: every $R
+/// and $RESOURCE directive, and the last $DESCRIPTION, $DESIGNONLY and $RUNONLY
+/// directive of each name, which decides.
 class PackageDirectives {
 public:
     PackageDirectives(PackageSource& package, UpperMapping upper) : package_(package), upper_(upper)
@@ -316,6 +239,11 @@ public:
             package_.designOnly = !IsSwitchedOff(afterName, upper_);
         else if (EqualsUpperCase(name, "RUNONLY", upper_))
             package_.runOnly = !IsSwitchedOff(afterName, upper_);
+        else if (EqualsUpperCase(name, "R", upper_) || EqualsUpperCase(name, "RESOURCE", upper_)) {
+            const auto file = ResourceDirectiveFile(afterName);
+            if (file && !file->empty())
+                package_.resourceFiles.emplace_back(*file);
+        }
     }
 
 private:
@@ -344,27 +272,69 @@ AnsiString PackageLineName(std::string_view text, const ByteKinds& bytes)
 /// The two sections of a package source.
 enum class Section { Requires, Contains };
 
-/// Reads the section whose first line is lines[first] and hands each item to add;
-/// returns the index of the line that ended it, or the line count. A requires section
-/// ends at a `contains` line or at `end.`, a contains section at `end.`; a line that
-/// begins inside a comment ends nothing.
+/// What a reading of the source takes from the code page: its rules, and the kind of
+/// each byte.
+struct SourceRules {
+    const CodePage& codePage;
+    ByteKinds bytes;
+};
+
+/// The lines of a source, each read once: every line handed out is read for the
+/// package's directives too, as the compiler reads the whole source, comments over lines
+/// wherever they stand.
+class SourceLines {
+public:
+    SourceLines(std::string_view text, const SourceRules& rules, PackageSource& package)
+        : lines_(text), reader_(rules.bytes), directives_(package, rules.codePage.upper)
+    {
+    }
+
+    bool Next(std::string_view& line)
+    {
+        if (!lines_.Next(line))
+            return false;
+        // Most unit lines can hold no comment and leave none open.
+        if (reader_.MayComment(line))
+            reader_.ReadLine(line, directives_);
+        return true;
+    }
+
+    /// Passes over the empty lines that come next, which hold no directive, and returns
+    /// how many there were.
+    std::size_t SkipEmptyLines() { return lines_.SkipEmptyLines(); }
+
+private:
+    LineReader lines_;
+    PascalReader reader_;
+    PackageDirectives directives_;
+};
+
+/// Reads the section whose first line is the next of lines and hands each item to add,
+/// with the comment after it (see ItemSplitter); returns true with line set to the line
+/// that ended it, false when the text ended first. A requires section ends at a
+/// `contains` line or at `end.`, a contains section at `end.`; a line that begins
+/// inside a comment ends nothing.
 template <class Add>
-std::size_t ReadSection(const Lines& lines, std::size_t first, Section section,
-                        const CodePage& codePage, const ByteKinds& bytes, Add add)
+bool ReadSection(SourceLines& lines, std::string_view& line, Section section,
+                 const SourceRules& rules, Add add)
 {
-    PascalReader reader(bytes);
-    ItemSplitter<Add> splitter(add, codePage.upper);
-    std::size_t at = first;
-    for (; at < lines.size(); ++at) {
-        const std::string_view line = TrimView(lines[at]);
-        if (!reader.InComment() &&
-            (IsKeyword(line, "END.", codePage) ||
-             (section == Section::Requires && IsKeyword(line, "CONTAINS", codePage))))
+    PascalReader reader(rules.bytes);
+    ItemSplitter<Add> splitter(add, rules.codePage.upper);
+    bool ended = false;
+    while (lines.Next(line)) {
+        const std::string_view trimmed = TrimView(line);
+        ended = !reader.InComment() &&
+                (IsKeyword(trimmed, "END.", rules.codePage) ||
+                 (section == Section::Requires && IsKeyword(trimmed, "CONTAINS", rules.codePage)));
+        if (ended)
             break;
-        reader.ReadLine(line, splitter);
+        reader.ReadLine(trimmed, splitter);
+        // An empty line is a line end in an item, and ends nothing.
+        for (std::size_t empty = lines.SkipEmptyLines(); empty > 0; --empty)
+            reader.ReadLine({}, splitter);
     }
     splitter.Finish();
-    return at;
+    return ended;
 }
 
 /// The unit path of a contains item, made to end in ".pas": the text between its
@@ -379,6 +349,32 @@ AnsiString UnitPath(std::string_view item, LeadByteTest isLeadByte)
     return path.empty() ? AnsiString() : ChangeFileExt(path, ".pas", isLeadByte);
 }
 
+/// The form, frame or data module a comment after a unit names: «Form1» or
+/// «FrameJclOptions: TFrame», blanks around the names dropped; nothing when the comment
+/// is anything else.
+///   « Form1 » => {Form1, ""},  «Frame1:TFrame» => {Frame1, TFrame},  «a form» => none
+std::optional<UnitForm> FormOfComment(std::string_view comment)
+{
+    const auto identifier = [](std::string_view text) {
+        text = TrimView(text);
+        for (const char c : text) {
+            if (!IsIdentifierCharacter(c))
+                return std::string_view();
+        }
+        return text;
+    };
+    const std::size_t colon = comment.find(':');
+    UnitForm form{0, AnsiString(identifier(comment.substr(0, colon))), AnsiString()};
+    if (colon != std::string_view::npos) {
+        form.designClass = identifier(comment.substr(colon + 1));
+        if (form.designClass.empty())
+            return std::nullopt;
+    }
+    if (form.name.empty())
+        return std::nullopt;
+    return form;
+}
+
 } // namespace
 
 PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage)
@@ -387,48 +383,44 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
     // keep the package line from being recognised.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    const Lines lines = SplitLines(text);
-
     PackageSource package;
-    const ByteKinds bytes(codePage.isLeadByte);
-    // The directives are read from the whole source, as the compiler reads it: comments
-    // run over lines, wherever they stand.
-    PascalReader reader(bytes);
-    PackageDirectives directives(package, codePage.upper);
-    for (const std::string_view line : lines) {
-        // Outside a comment, a line without an opener holds no directive and leaves none
-        // open: most unit lines are such.
-        if (reader.InComment() || line.find('{') != std::string_view::npos ||
-            line.find('(') != std::string_view::npos)
-            reader.ReadLine(line, directives);
-    }
-
-    std::size_t at = 0;
-    while (at < lines.size()) {
-        const std::string_view line = TrimView(lines[at]);
+    const SourceRules rules{codePage, ByteKinds(codePage.isLeadByte)};
+    SourceLines lines(text, rules, package);
+    std::string_view raw;
+    bool more = lines.Next(raw);
+    while (more) {
+        const std::string_view line = TrimView(raw);
         if (const auto resource = ResourceName(line, codePage.upper))
             package.resourceList.emplace_back(*resource);
 
         if (line.size() >= 7 && IsKeyword(line.substr(0, 7), "PACKAGE", codePage)) {
-            package.packageName = PackageLineName(line.substr(7), bytes);
+            package.packageName = PackageLineName(line.substr(7), rules.bytes);
             package.hasPackageLine = true;
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.
-            at = ReadSection(
-                lines, at + 1, Section::Requires, codePage, bytes,
-                [&](std::string_view item) { package.requiresList.emplace_back(item); });
+            more = ReadSection(lines, raw, Section::Requires, rules,
+                               [&](std::string_view item, std::string_view) {
+                                   package.requiresList.emplace_back(item);
+                               });
             continue;
         } else if (IsKeyword(line, "CONTAINS", codePage)) {
-            at = ReadSection(lines, at + 1, Section::Contains, codePage, bytes,
-                             [&](std::string_view item) {
-                                 AnsiString path = UnitPath(item, codePage.isLeadByte);
-                                 if (!path.empty())
-                                     package.containsList.push_back(std::move(path));
-                             });
+            more = ReadSection(lines, raw, Section::Contains, rules,
+                               [&](std::string_view item, std::string_view comment) {
+                                   AnsiString path = UnitPath(item, codePage.isLeadByte);
+                                   if (path.empty())
+                                       return;
+                                   if (auto form = FormOfComment(comment)) {
+                                       form->unit = package.containsList.size();
+                                       package.unitForms.push_back(std::move(*form));
+                                   }
+                                   package.containsList.push_back(std::move(path));
+                               });
             continue;
         }
-        ++at;
+        // Outside the sections an empty line names nothing.
+        lines.SkipEmptyLines();
+        more = lines.Next(raw);
     }
     return package;
 }

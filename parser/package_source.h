@@ -3,14 +3,27 @@
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
+
+/// The form, frame or data module of a unit, named in the comment right after it:
+/// `{Form1}` or `{FrameJclOptions: TFrame}`.
+struct UnitForm {
+    std::size_t unit; // the unit's index in containsList
+    AnsiString name; // «FrameJclOptions»
+    AnsiString designClass; // «TFrame»; "" when the comment names none
+};
 
 /// What a package source names.
 struct PackageSource {
     AnsiString packageName; // from the package line; "" when there is none
     TStringList requiresList; // the required packages, in source order
     TStringList containsList; // the contained units' paths, each ending in ".pas"
-    TStringList resourceList; // the files of quoted $R directives outside the sections
+    TStringList resourceList; // the files of quoted $R lines, read as lines
+    TStringList resourceFiles; // the files of every $R and $RESOURCE directive, read as
+                               // the compiler reads them; "*.ext" as written
+    std::vector<UnitForm> unitForms; // the units that name a form, in order
     AnsiString description; // the text of the last $DESCRIPTION directive; "" when none
     bool designOnly = false; // the last $DESIGNONLY directive is not switched OFF
     bool runOnly = false; // the last $RUNONLY directive is not switched OFF

@@ -3,6 +3,7 @@
 #include "text/ansi_string.h"
 #include "text/local_time.h"
 #include "text/text_reader.h"
+#include "text/utf8.h"
 
 #include <string>
 #include <string_view>
@@ -43,12 +44,6 @@ unsigned char UpperChar(unsigned char c);
 /// True when c is the lead byte of a double-byte character in the system code page.
 bool IsLeadByte(unsigned char c);
 
-/// The two rules above, as the text rules take them.
-inline CodePage SystemCodePage()
-{
-    return {IsLeadByte, UpperChar};
-}
-
 /// The command-line arguments after the program name, with no wildcard expansion. On
 /// POSIX they are argv as the shell passed it; on Windows the tool splits the whole
 /// command line itself (SplitCommandLine), not by the C runtime's rules.
@@ -70,6 +65,12 @@ FileText ReadFile(const std::string& path);
 /// The number of the code page the tool's text is in: 65001 (UTF-8) on POSIX, the ANSI
 /// code page on Windows.
 unsigned CodePageNumber();
+
+/// The rules of the system code page, as the text rules take them.
+inline CodePage SystemCodePage()
+{
+    return {IsLeadByte, UpperChar, CodePageNumber() == kUtf8CodePage};
+}
 
 /// The tool's text (see CodePageNumber) in UTF-8. Every character of a code page has a
 /// UTF-8 form, so nothing is lost; text in UTF-8 already is returned as it is.

@@ -18,6 +18,7 @@ using UpperMapping = unsigned char (*)(unsigned char);
 struct CodePage {
     LeadByteTest isLeadByte;
     UpperMapping upper;
+    bool utf8 = false; // the text is UTF-8, whose characters TextCharSize steps over
 };
 
 /// The number of bytes of the character that begins at s[at]: 2 for the lead byte of a
@@ -28,6 +29,12 @@ inline std::size_t CharSize(std::string_view s, std::size_t at, LeadByteTest isL
     const auto c = static_cast<unsigned char>(s[at]);
     return c > 0x7F && at + 1 < s.size() && isLeadByte(c) ? 2 : 1;
 }
+
+/// The number of bytes of the character that begins at s[at] in the code page: in UTF-8
+/// the lead byte and the continuation bytes that follow it (1 for a byte that begins no
+/// complete sequence), else as CharSize gives it.
+///   ("\xC3\xA9x", 0) in UTF-8 => 2,  ("\xC3x", 0) in UTF-8 => 1
+std::size_t TextCharSize(std::string_view s, std::size_t at, const CodePage& codePage);
 
 /// 'a' to 'z' made upper case; every other byte as it is.
 inline unsigned char AsciiUpper(unsigned char c)

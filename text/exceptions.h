@@ -54,3 +54,9 @@ class ETemplateError : public Exception {
 public:
     using Exception::Exception;
 };
+
+/// A value of the project file holds what its place in the file cannot hold.
+class EValueError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -2,15 +2,37 @@
 
 #include "text/ansi_string.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 /// A line list: ordered, unsorted, duplicates kept.
 using TStringList = std::vector<AnsiString>;
 
-/// The lines of a text, as views into it: a line ends at CR LF, CR or LF (LF CR is two
-/// breaks), a NUL ends the text, and a final break adds no empty line.
-///   "a\r\nb\n" => {a, b},  "a\n\rb" => {a, "", b},  "a\0b" => {a}
+/// The lines of a text, one at a time, as views into it, with nothing kept of the lines
+/// already read: a line ends at CR LF, CR or LF (LF CR is two breaks), a NUL ends the
+/// text, and a final break adds no empty line.
+///   "a\r\nb\n" => a, b;  "a\n\rb" => a, "", b;  "a\0b" => a
+class LineReader {
+public:
+    explicit LineReader(std::string_view text);
+
+    /// Sets line to the next line and returns true; false after the last.
+    bool Next(std::string_view& line);
+
+    /// Passes over the empty lines that come next, and returns how many there were.
+    ///   after «a» of "a\n\r\n\nb" => 2, and the next line is «b»
+    std::size_t SkipEmptyLines();
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    // The next CR and the next LF, each found again only once the lines have passed it.
+    std::size_t cr_;
+    std::size_t lf_;
+};
+
+/// The lines of a text, as LineReader reads them, in a list.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 /// Every line followed by CR LF: the text of a line list, as it is saved.

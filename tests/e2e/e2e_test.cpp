@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <map>
 #include <regex>
@@ -461,7 +462,7 @@ TEST(DefaultTemplate, PathsResourcesDescriptionAndUsageGoWhereTheIdeHasThem)
           "<PATHPAS value=\".;" + folders + "\"/>",
           "<INCLUDEPATH value=\"" + folders + "$(BCB)\\include;$(BCB)\\include\\vcl\"/>",
           "<LIBPATH value=\"" + folders + "$(BCB)\\lib\\obj;$(BCB)\\lib\"/>",
-          std::string("<LFLAGS value=\"-D&quot;Tom's &lt;&quot;A&quot; &amp; B&gt;&quot; -aa "
+          std::string("<LFLAGS value=\"-D&quot;Tom's &lt;'A' &amp; B&gt;&quot; -aa "
                       "-Tpp -Gpr -x -Gn -Gl -Gi -v\"/>")}) {
         EXPECT_NE(project.find("    " + line + "\r\n"), std::string::npos) << line;
     }
@@ -470,6 +471,76 @@ TEST(DefaultTemplate, PathsResourcesDescriptionAndUsageGoWhereTheIdeHasThem)
         GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
     const std::string command = "xmllint --noout '" + box.Work() + "/P.bpk'";
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(DefaultTemplate, HostileDescriptionsAndPathsGiveWellFormedXml)
+{
+    // An entity, a '"' and a ';' in names and in the description, forms, older Delphi
+    // packages and an unquoted resource: the project stays one XML document, the
+    // linker's -D"..." one option and the search path one list.
+    Sandbox box;
+    box.Write("H.dpk", "package H;\r\n{$R 'a&b<c>.res'}\r\n{$R ..\\Design\\H.dcr}\r\n"
+                       "{$DESIGNONLY}{$DESCRIPTION 'x\" -Gpr -Gi- -D\"y & <Tom> \xC3\xA9'}\r\n"
+                       "requires\r\n  rtl, vcl50, VCLX50, VCLJPG50, VCLIE50, dsnide50;\r\n"
+                       "contains\r\n  A in 'lib;C:\\evil\\A.pas',\r\n"
+                       "  B in '..\\..\\run\\library surface\\B.pas' {Form1},\r\n"
+                       "  C in 'x&y<z>\"q\\C.pas' { Frame1 : TFrame };\r\nend.\r\n");
+    const RunResult run = box.Run({"H"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Warnings(run),
+              "Warning: H.dpk: requires vcl50, a package of an older Delphi; C++ Builder 6 names "
+              "it vcl\n"
+              "Warning: H.dpk: requires VCLX50, a package of an older Delphi; C++ Builder 6 names "
+              "it vclx\n"
+              "Warning: H.dpk: requires VCLJPG50, a package of an older Delphi; C++ Builder 6 "
+              "names it vcljpg\n"
+              "Warning: H.dpk: requires VCLIE50, a package of an older Delphi; C++ Builder 6 names "
+              "it vclie\n"
+              "Warning: H.dpk: requires dsnide50, a package of an older Delphi; C++ Builder 6 "
+              "names it designide\n");
+    const std::string project = box.Read("H.bpk");
+    const std::string folders = "&quot;lib;C:\\evil&quot;;&quot;..\\..\\run\\library "
+                                "surface&quot;;x&amp;y&lt;z&gt;&quot;q;";
+    for (const std::string& line : {
+             std::string("    <OBJFILES value=\"H.obj &quot;lib;C:\\evil\\A.obj&quot; "
+                         "&quot;..\\..\\run\\library surface\\B.obj&quot; "
+                         "x&amp;y&lt;z&gt;&quot;q\\C.obj\"/>"),
+             std::string("    <RESFILES value=\"H.res a&amp;b&lt;c&gt;.res ..\\Design\\H.dcr\"/>"),
+             std::string("    <PACKAGES value=\"rtl.bpi vcl.bpi vclx.bpi vcljpg.bpi vclie.bpi "
+                         "designide.bpi\"/>"),
+             "    <PATHPAS value=\".;" + folders + "\"/>",
+             std::string("    <PFLAGS value=\"-$YD -$W -$O- -$A8 -v -JPHNE -M -LUdesignide\"/>"),
+             std::string("    <LFLAGS value=\"-D&quot;x' -Gpr -Gi- -D'y &amp; &lt;Tom&gt; "
+                         "\xC3\xA9&quot; -aa -Tpp -Gpd -x -Gn -Gl -Gi -v\"/>"),
+             std::string("      <FILE FILENAME=\"..\\..\\run\\library surface\\B.pas\" "
+                         "FORMNAME=\"Form1\" UNITNAME=\"B\" CONTAINERID=\"PascalCompiler\" "
+                         "DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>"),
+             std::string("      <FILE FILENAME=\"x&amp;y&lt;z&gt;&quot;q\\C.pas\" "
+                         "FORMNAME=\"Frame1\" UNITNAME=\"C\" CONTAINERID=\"PascalCompiler\" "
+                         "DESIGNCLASS=\"TFrame\" LOCALCOMMAND=\"\"/>"),
+         }) {
+        EXPECT_NE(project.find(line + "\r\n"), std::string::npos) << line;
+    }
+
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
+    const std::string command = "xmllint --noout '" + box.Work() + "/H.bpk'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(DefaultTemplate, AControlByteInAWrittenValueStopsTheRun)
+{
+    // XML 1.0 allows no byte 0x01 to 0x1F but the tab, the line breaks read as blanks, in
+    // an attribute.
+    Sandbox box;
+    box.Write("C.dpk", "package C;\r\ncontains\r\n  A in 'a\x01\\A.pas';\r\nend.\r\n");
+    const RunResult run = box.Run({"C"});
+    EXPECT_EQ(run.status, 1);
+    // The first value the default template writes that holds it names it.
+    EXPECT_EQ(AfterBanner(run), "Wait...\nError: C.dpk: value 11, the object files, would hold "
+                                "the control character \\x01, which XML does not allow\n");
+    EXPECT_FALSE(std::filesystem::exists(box.Work() + "/C.bpk"));
+    EXPECT_FALSE(std::filesystem::exists(box.Work() + "/C.cpp"));
 }
 
 // What only the Windows build shows: the Windows user's locale and code page, and files

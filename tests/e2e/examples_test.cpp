@@ -42,4 +42,24 @@ TEST(WindowsLocale, DoubleByteCharactersInACommentHideNoBrace)
     }
 }
 
+TEST(WindowsLocale, APrecisionKeepsADoubleByteCharacterWhole)
+{
+    // 0x95 0x5C is one character in code page 932, and two in a western code page.
+    struct Case {
+        const char* locale;
+        std::string shown;
+    } const cases[] = {
+        {"ja_JP.UTF-8", "[a\x95\\]"},
+        {"en_US.UTF-8", "[a\x95]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Sandbox box;
+        box.SetTemplate("[%9$.2s]\n");
+        box.Write("P.dpk", "package P;\r\n{$DESCRIPTION 'a\x95\\b'}\r\n");
+        ASSERT_EQ(box.Run({"P"}, {{"LC_ALL", c.locale}}).status, 0);
+        EXPECT_EQ(box.Read("P.bpk"), c.shown + "\r\n");
+    }
+}
+
 } // namespace

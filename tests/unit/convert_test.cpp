@@ -202,6 +202,13 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
          PkgNames(),
          cut,
          {"dir/Pkg.dpk: reading stopped at byte offset 14, a NUL; the text after it is ignored"}},
+        {"older Delphi packages, each once",
+         PkgNames(),
+         Source("package Pkg;\r\nrequires\r\n  rtl, VCLX50, vcl50, vclx50, Vcl, dsnide50, vcl60;"),
+         {"dir/Pkg.dpk: requires VCLX50, a package of an older Delphi; C++ Builder 6 names it vclx",
+          "dir/Pkg.dpk: requires vcl50, a package of an older Delphi; C++ Builder 6 names it vcl",
+          "dir/Pkg.dpk: requires dsnide50, a package of an older Delphi; C++ Builder 6 names it "
+          "designide"}},
         {"both",
          PkgNames(),
          cutAndNameless,
@@ -299,8 +306,8 @@ TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const CodePage& codePage :
-             {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper}}) {
+        for (const CodePage& codePage : {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper},
+                                         CodePage{NoLeadBytes, AsciiUpper, true}}) {
             try {
                 MakeProject(PkgNames(), Source(c.source), c.templateText, codePage, 65001);
                 EXPECT_FALSE(c.fails) << "converted";

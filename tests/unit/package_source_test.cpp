@@ -386,6 +386,63 @@ TEST(PackageScanner, DoubleByteCharactersAreSteppedOverWhole)
     }
 }
 
+TEST(PackageScanner, ResourceFilesAsTheCompilerReadsThem)
+{
+    struct Case {
+        const char* text;
+        V files;
+    } const cases[] = {
+        {"{$R *.res}\n{$R 'a.res' 'a.rc'}\n{$RESOURCE 'b.dcr'}", {"*.res", "a.res", "b.dcr"}},
+        {"{$R ..\\Design\\VirtualTrees.dcr}", {"..\\Design\\VirtualTrees.dcr"}},
+        {"(*$r  x.res  y.res *) {$Resource\tz.res}", {"x.res", "z.res"}},
+        {"{$R '  my res.dcr  '}", {"my res.dcr"}},
+        // The range-check switch, other directives, no name, a lone apostrophe.
+        {"{$R+}{$R-}{$R+ }{$RANGECHECKS ON}{$RES x.res}{$R}{$R ''}{$R 'a.res}", {}},
+        // No directive inside a comment, a quote or after //; inside the sections one is.
+        {"{ {$R a.res} } s := '{$R b.res}'; // {$R c.res}\n(* x\n{$R d.res} *)", {}},
+        {"requires\n  rtl {$R x.res},\n  vcl;\nend.", {"x.res"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Parse(c.text).resourceFiles, c.files);
+    }
+    // The lines rule still gives its own list.
+    EXPECT_EQ(Parse("{$R ..\\V.dcr}\n// {$R 'old.res'}").resourceList, (V{"old.res"}));
+}
+
+TEST(PackageScanner, EmptyLinesAreLineEnds)
+{
+    // Inside an item each is a blank; they end neither a section nor a quote's item.
+    const PackageSource p = Parse("\n\npackage P;\r\n\r\n\nrequires\n\n  rtl,\n\n\r  vcl\n\n"
+                                  "\n;\ncontains\n  A\n\n\n  B,\n  'C.pas\n\n  D;\n\nend.\n\n");
+    EXPECT_EQ(p.packageName, "P");
+    EXPECT_EQ(p.requiresList, (V{"rtl", "vcl"}));
+    EXPECT_EQ(p.containsList, (V{"A   B.pas", "C.pas", "D.pas"}));
+}
+
+TEST(PackageScanner, FormsNamedAfterTheirUnits)
+{
+    const PackageSource p = ParseLines({
+        "contains",
+        "  A in 'A.pas' {Form1},",
+        "  B in 'B.pas' { FrameJclOptions : TFrame },",
+        "  C in 'C.pas' (*DataModule2*),",
+        "  D in 'D.pas' {a form},",
+        "  E in 'E.pas' {$IFDEF X} {Form5},", // a conditional ends the item
+        "  F {Form6} in 'F.pas' {Form7},",
+        "  {Form8} G in 'G.pas',",
+        "  H in 'H.pas' {: TFrame}, I in 'I.pas' {Form9:},",
+        "  J in 'J.pas' {Form10} {Form11};",
+        "end.",
+    });
+    ASSERT_EQ(p.containsList.size(), 10u);
+    std::vector<std::string> forms;
+    for (const UnitForm& form : p.unitForms)
+        forms.push_back(std::to_string(form.unit) + ":" + form.name + ":" + form.designClass);
+    EXPECT_EQ(forms, (V{"0:Form1:", "1:FrameJclOptions:TFrame",
+                        "2:DataModule2:", "5:Form6:", "9:Form10:"}));
+}
+
 TEST(PackageScanner, PackageDirectives)
 {
     struct Case {
@@ -427,6 +484,8 @@ TEST(PackageScanner, PackageDirectives)
          "requires\n  rtl {$DESIGNONLY},\n  vcl;\ncontains\n  A {$DESCRIPTION 'c'};\nend.", "c",
          true, false},
         {"after end.", "end.\n{$RUNONLY}", "", false, true},
+        {"a line with only a parenthesis comment", "x\n(*$RUNONLY*)\ny", "", false, true},
+        {"a parenthesis comment over lines", "(* x\n{$RUNONLY} *)", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,7 +28,8 @@ PackageSource Source(std::string name, V requires_, V contains, V resources)
 
 std::string Project(const std::string& templateText, const Package& package)
 {
-    return MakeProjectFile(templateText, "t.bpt", package.base, package.source, kSingleByte);
+    return MakeProjectFile(templateText, {"P.dpk", "t.bpt", package.base}, package.source,
+                           kSingleByte);
 }
 
 const Package kSmall = {"P", Source("P", {}, {"A.pas"}, {})};
@@ -178,6 +179,8 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         {"blanks, tabs and XML characters",
          {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
          "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
+        {"a folder inside the one before", {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
+         "src;src\\sub;"},
         {"no folder", {"A.pas", "B.pas"}, ""},
         {"no units", {}, ""},
         // In code page 932, 0x95 0x5C is one character ending in '\', and 0x95 0x61 and
@@ -192,7 +195,8 @@ TEST(ProjectFile, UnitFoldersEachOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MakeProjectFile("%7$s", "t.bpt", "P", Source("P", {}, c.units, {}), c.codePage),
+        EXPECT_EQ(MakeProjectFile("%7$s", {"P.dpk", "t.bpt", "P"}, Source("P", {}, c.units, {}),
+                                  c.codePage),
                   c.folders + "\r\n");
     }
 }
@@ -205,11 +209,12 @@ TEST(ProjectFile, PackageResourcesEachOnceWithoutTheProjectsOwn)
         std::string files;
     } const cases[] = {
         {"in order, each once",
-         {"res\\Gauge.dcr", "RES\\gauge.DCR", "res/Gauge.dcr", "b c.res", "x.res"},
-         " res\\Gauge.dcr &quot;b c.res&quot; x.res"},
+         {"res\\Gauge.dcr", "RES\\gauge.DCR", "res/Gauge.dcr", "b c.res", "x.res", "a;b.res"},
+         " res\\Gauge.dcr &quot;b c.res&quot; x.res &quot;a;b.res&quot;"},
         {"the project's own, in any spelling, and empty names",
-         {"P.res", "", "p.RES", "a.res"},
+         {"P.res", "", "p.RES", "*.res", "*.RES", "a.res"},
          " a.res"},
+        {"*.ext is the project's name with the extension", {"*.dcr", "P.dcr", "*.x"}, " P.dcr P.x"},
         {"another folder's P.res is another file", {"res\\P.res"}, " res\\P.res"},
         {"tabs and XML characters",
          {"a\tb.res", "x&<y>\".dcr"},
@@ -218,7 +223,9 @@ TEST(ProjectFile, PackageResourcesEachOnceWithoutTheProjectsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Project("%8$s|", {"P", Source("P", {}, {}, c.resources)}), c.files + "|\r\n");
+        PackageSource source;
+        source.resourceFiles = c.resources;
+        EXPECT_EQ(Project("%8$s|", {"P", source}), c.files + "|\r\n");
     }
 }
 
@@ -232,7 +239,9 @@ TEST(ProjectFile, DescriptionAndUsageFlag)
     } const cases[] = {
         {"Gauges", true, false, "-D\"Gauges\" -Tpp -Gpd -x"},
         {"", false, true, "-D\"\" -Tpp -Gpr -x"},
-        {"It's <\"A&B\">", true, true, "-D\"It's &lt;&quot;A&amp;B&quot;&gt;\" -Tpp -x"},
+        // A '"' would end the linker's option early.
+        {"It's <\"A&B\">", true, true, "-D\"It's &lt;'A&amp;B'&gt;\" -Tpp -x"},
+        {"x\" -Gpr -Gi- -D\"y", true, false, "-D\"x' -Gpr -Gi- -D'y\" -Tpp -Gpd -x"},
         {"", false, false, "-D\"\" -Tpp -x"},
     };
     for (const Case& c : cases) {
@@ -243,6 +252,129 @@ TEST(ProjectFile, DescriptionAndUsageFlag)
         package.source.runOnly = c.runOnly;
         EXPECT_EQ(Project("-D\"%9$s\" -Tpp%10$s -x", package), c.line + std::string("\r\n"));
     }
+}
+
+TEST(ProjectFile, ObjectFilesImportsAndFileListAsTheIdeWritesThem)
+{
+    PackageSource source = Source(
+        "Jedi", {"rtl", "vcl50", "VCLX50", "Vcl", "vcldb", "DsnIde50", "dclstd40", "my pkg"},
+        {"..\\..\\run\\library surface\\uTPLb_Codec.pas", "a;b\\C.pas", "x&y.pas", "Edit.pas"},
+        {"old.res"});
+    source.unitForms = {{1, "Form1", ""}, {3, "FrameJclOptions", "TFrame"}};
+    source.resourceFiles = {"*.res", "*.dcr", "..\\Design\\V.dcr", "x.res"};
+    const std::string entries = Crlf({
+        "      <FILE FILENAME=\"Jedi.Jcl.cpp\" FORMNAME=\"\" UNITNAME=\"Jedi.Jcl\" "
+        "CONTAINERID=\"CCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"Jedi.Jcl.res\" FORMNAME=\"\" UNITNAME=\"Jedi.Jcl.res\" "
+        "CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"..\\..\\run\\library surface\\uTPLb_Codec.pas\" FORMNAME=\"\" "
+        "UNITNAME=\"uTPLb_Codec\" CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" "
+        "LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"a;b\\C.pas\" FORMNAME=\"Form1\" UNITNAME=\"C\" "
+        "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"x&amp;y.pas\" FORMNAME=\"\" UNITNAME=\"x&amp;y\" "
+        "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"Edit.pas\" FORMNAME=\"FrameJclOptions\" UNITNAME=\"Edit\" "
+        "CONTAINERID=\"PascalCompiler\" DESIGNCLASS=\"TFrame\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"Jedi.Jcl.dcr\" FORMNAME=\"\" UNITNAME=\"\" "
+        "CONTAINERID=\"DcrTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"..\\Design\\V.dcr\" FORMNAME=\"\" UNITNAME=\"\" "
+        "CONTAINERID=\"DcrTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"x.res\" FORMNAME=\"\" UNITNAME=\"x.res\" "
+        "CONTAINERID=\"ResTool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"rtl.bpi\" FORMNAME=\"\" UNITNAME=\"rtl\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"vcl.bpi\" FORMNAME=\"\" UNITNAME=\"vcl\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"vclx.bpi\" FORMNAME=\"\" UNITNAME=\"vclx\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"dbrtl.bpi\" FORMNAME=\"\" UNITNAME=\"dbrtl\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"vcldb.bpi\" FORMNAME=\"\" UNITNAME=\"vcldb\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"designide.bpi\" FORMNAME=\"\" UNITNAME=\"designide\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"dclstd.bpi\" FORMNAME=\"\" UNITNAME=\"dclstd\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+        "      <FILE FILENAME=\"my pkg.bpi\" FORMNAME=\"\" UNITNAME=\"my pkg\" "
+        "CONTAINERID=\"BPITool\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>",
+    });
+    EXPECT_EQ(Project("%11$s|\n%12$s|\n%8$s|%14$s|\n%13$s]", {"Jedi.Jcl", source}),
+              Crlf({"Jedi.Jcl.obj &quot;..\\..\\run\\library surface\\uTPLb_Codec.obj&quot; "
+                    "&quot;a;b\\C.obj&quot; x&amp;y.obj Edit.obj|",
+                    "rtl.bpi vcl.bpi vclx.bpi dbrtl.bpi vcldb.bpi designide.bpi dclstd.bpi "
+                    "&quot;my pkg.bpi&quot;|",
+                    " Jedi.Jcl.dcr ..\\Design\\V.dcr x.res| -LUdesignide -LUdclstd|"}) +
+                  entries + "]\r\n");
+
+    struct Case {
+        const char* what;
+        V requires_;
+        const char* imports;
+        const char* unitPackages;
+    } const cases[] = {
+        {"none", {}, "rtl.bpi", ""},
+        {"dbrtl already required, after vcldb",
+         {"vcldb50", "DBRTL"},
+         "rtl.bpi vcldb.bpi DBRTL.bpi",
+         ""},
+        {"each once, the first spelling kept",
+         {"RTL", "VCLdb", "vcldb", "Rtl.bpi"},
+         "rtl.bpi dbrtl.bpi VCLdb.bpi",
+         ""},
+        {"in the order of the imports",
+         {"DCLSTD", "designide"},
+         "rtl.bpi DCLSTD.bpi designide.bpi",
+         " -LUdclstd -LUdesignide"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Project("%12$s|%14$s", {"P", Source("P", c.requires_, {}, {})}),
+                  c.imports + std::string("|") + c.unitPackages + "\r\n");
+    }
+}
+
+TEST(ProjectFile, AControlByteFailsTheValuesItWouldReach)
+{
+    struct Case {
+        const char* what;
+        std::string base;
+        PackageSource source;
+        const char* templateText;
+        std::string message; // "" when the template is filled
+    } const cases[] = {
+        {"a folder", "P", Source("P", {}, {"a\x01\\A.pas"}, {}), "%7$s",
+         "P.dpk: value 7, the units' folders, would hold the control character \\x01, which XML "
+         "does not allow"},
+        {"a unit in the file list", "P", Source("P", {}, {"A\x1F.pas"}, {}), "%7$s%13$s",
+         "P.dpk: value 13, the file list, would hold the control character \\x1F, which XML does "
+         "not allow"},
+        {"a unit among the object files", "P", Source("P", {}, {"A\x1F.pas"}, {}), "%11$s",
+         "P.dpk: value 11, the object files, would hold the control character \\x1F, which XML "
+         "does not allow"},
+        {"a package", "P", Source("P", {"v\x02"}, {}, {}), "%12$s",
+         "P.dpk: value 12, the package imports, would hold the control character \\x02, which "
+         "XML does not allow"},
+        {"the project's name", "P\nQ", Source("P", {}, {}, {}), "%s%13$s",
+         "P.dpk: value 13, the file list, would hold the control character \\x0A, which XML does "
+         "not allow"},
+        // Values 1 to 6 go in as they are, and a tab is allowed.
+        {"not written", "P\nQ", Source("P", {"v\x02"}, {"a\x01\\A\x1F.pas"}, {}),
+         "%s%s%s%s%s%.0s%9$s", ""},
+        {"a tab", "P", Source("P", {"v\t"}, {"a\t\\A.pas"}, {}), "%7$s%11$s%12$s%13$s", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Project(c.templateText, {c.base, c.source});
+            EXPECT_EQ(c.message, "");
+        } catch (const EValueError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    Package described = kSmall;
+    described.source.description = "a\rb";
+    EXPECT_THROW(Project("%9$s", described), EValueError);
 }
 
 TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)

@@ -1,6 +1,8 @@
 #include "output/template_format.h"
 #include "text/exceptions.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,8 +88,9 @@ TEST(TemplateFormat, EveryOtherSequenceIsRejectedWithItsLine)
 
 TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
 {
-    const std::vector<std::string_view> ten = {"one", "two",   "three", "four", "five",
-                                               "six", "seven", "eight", "nine", "ten"};
+    const std::vector<TemplateValue> ten = {"one", "two",   "three", "four", "five",
+                                            "six", "seven", "eight", "nine", "ten",
+                                            "11",  "12",    "13",    "14"};
     struct Case {
         const char* text;
         const char* expected;
@@ -100,6 +103,7 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         {"%s%s%s%s%s%s %7$s %6$s", "onetwothreefourfivesix seven six"},
         {"%1$0s", "one"}, // '0' after the number is a flag
         {"100%%%10$s%%", "100%ten%"},
+        {"%11$s %14$-3s|%12$.1s%13$s", "11 14 |113"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,7 +116,8 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         std::string message;
     } const rejected[] = {
         {"%0$s", only + "\"%0$\""},
-        {"%11$s", only + "\"%11$\""},
+        {"%15$s", only + "\"%15$\""},
+        {"%111$s", only + "\"%111$\""},
         {"%01$s", only + "\"%01$\""},
         {"%$s", only + "\"%$\""},
         {"%-1$s", only + "\"%-1$\""}, // the number stands right after the '%'
@@ -141,4 +146,52 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         EXPECT_STREQ(e.what(),
                      "Template t.bpt, line 1: more than 6 values are asked for by \"%7$s\"");
     }
+}
+
+TEST(TemplateFormat, XmlValuesCountCharactersAndCutNoneApart)
+{
+    const CodePage utf8 = {NoLeadBytes, AsciiUpper, true};
+    const std::vector<TemplateValue> values = {
+        TemplateValue("Tom &amp; Jerry", kSingleByte, ""),
+        TemplateValue("\xC3\xA9\xC3\xA9\xC3\xA9", utf8, ""), // ééé
+        TemplateValue("\x95\\\x95\\", kShiftJis, ""), // two characters ending in '\'
+        "\xC3\xA9\xC3\xA9\xC3\xA9", // counted in bytes
+        TemplateValue("&quot;a b&quot;", kSingleByte, ""),
+        TemplateValue("\xC3(\xE2\x82", utf8, ""), // no whole sequence: bytes
+    };
+    struct Case {
+        const char* text;
+        std::string expected;
+    } const cases[] = {
+        {"[%1$.6s]", "[Tom &amp; ]"},
+        {"[%1$.5s]", "[Tom &amp;]"},
+        {"[%1$.4s]", "[Tom ]"},
+        {"[%1$12s]", "[ Tom &amp; Jerry]"},
+        {"[%2$.2s]", "[\xC3\xA9\xC3\xA9]"},
+        {"[%2$-4s]", "[\xC3\xA9\xC3\xA9\xC3\xA9 ]"},
+        {"[%3$.1s]", "[\x95\\]"},
+        {"[%3$3s]", "[ \x95\\\x95\\]"},
+        {"[%4$.3s]", "[\xC3\xA9\xC3]"},
+        {"[%5$.1s][%5$5s]", "[&quot;][&quot;a b&quot;]"},
+        {"[%6$.2s]", "[\xC3(]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatTemplate(c.text, values, "t.bpt"), c.expected);
+    }
+}
+
+TEST(TemplateFormat, AValueWithARefusalFailsOnlyWhenWritten)
+{
+    const std::vector<TemplateValue> values = {"one", TemplateValue("x\x01", kSingleByte, "no")};
+    EXPECT_EQ(FormatTemplate("%s", values, "t.bpt"), "one");
+    EXPECT_THROW(FormatTemplate("%s%2$.0s", values, "t.bpt"), EValueError);
+}
+
+TEST(TemplateFormat, ValuesUsedAreThoseItWrites)
+{
+    EXPECT_EQ(TemplateValuesUsed("%s %3$s|%%s %.0s", 4, "t.bpt"),
+              (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(TemplateValuesUsed("%%4$s", 4, "t.bpt"), std::vector<bool>(4, false));
+    EXPECT_THROW(TemplateValuesUsed("%4$s %d", 4, "t.bpt"), ETemplateError);
 }
