@@ -138,6 +138,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
+        project.requiresList = package.requiresList;
         project.text =
             MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
         return project;
@@ -154,6 +155,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
+    project.requiresList = package.requiresList;
     project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
@@ -163,12 +165,11 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     return project;
 }
 
-Warnings ConvertPackage(const RunNames& names)
+namespace {
+
+/// Makes and writes the two outputs from the inputs read.
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
 {
-    // The package source is read before the template, so that when both are missing
-    // the source is the one reported.
-    FileText source = platform::ReadFile(names.sourcePath);
-    AnsiString templateText = platform::ReadFile(names.templatePath).text;
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
@@ -184,13 +185,44 @@ Warnings ConvertPackage(const RunNames& names)
     platform::WriteFile(
         names.sourceFilePath,
         MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()));
-    return std::move(project.warnings);
+    return project;
+}
+
+} // namespace
+
+Warnings ConvertPackage(const RunNames& names)
+{
+    // The package source is read before the template, so that when both are missing
+    // the source is the one reported.
+    FileText source = platform::ReadFile(names.sourcePath);
+    AnsiString templateText = platform::ReadFile(names.templatePath).text;
+    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+}
+
+SharedTemplate ReadSharedTemplate(const AnsiString& path)
+{
+    SharedTemplate shared;
+    try {
+        shared.text = platform::ReadFile(path).text;
+    } catch (...) {
+        shared.failure = std::current_exception();
+    }
+    return shared;
+}
+
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+{
+    FileText source = platform::ReadFile(names.sourcePath);
+    if (sharedTemplate.failure)
+        std::rethrow_exception(sharedTemplate.failure);
+    return WriteProject(names, std::move(source), sharedTemplate.text);
 }
 
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
 {
     return std::to_string(count) + (count == 1 ? " more argument" : " more arguments") +
-           " ignored: only " + sourcePath + " is converted; each package needs a run of its own";
+           " ignored: only " + sourcePath +
+           " is converted; to convert several and make their project group, use --group";
 }
 
 AnsiString FailureMessage(std::exception_ptr failure)

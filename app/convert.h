@@ -1,7 +1,7 @@
 #pragma once
 
 #include "text/ansi_string.h"
-
+#include "text/string_list.h"
 #include "text/text_reader.h"
 
 #include <cstddef>
@@ -30,6 +30,7 @@ using Warnings = std::vector<AnsiString>;
 struct Project {
     AnsiString text;
     Warnings warnings;
+    TStringList requiresList; // the packages the source requires, for a group's order
 };
 
 /// The project file for the package source as it was read and the template's text, all
@@ -49,8 +50,23 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 /// Every failure leaves as an exception.
 Warnings ConvertPackage(const RunNames& names);
 
+/// A template read once for many conversions: its text, or the failure of reading it,
+/// which each conversion then reports as its own.
+struct SharedTemplate {
+    AnsiString text;
+    std::exception_ptr failure;
+};
+
+/// Reads the template; never throws.
+SharedTemplate ReadSharedTemplate(const AnsiString& path);
+
+/// ConvertPackage with the template already read, which fails as ConvertPackage would:
+/// the source is read first, then a template that could not be read is reported. Returns
+/// the project's warnings and the packages its source requires.
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate);
+
 /// The warning for arguments after the one that names the package source, which are
-/// ignored (count of them, at least 1).
+/// ignored (count of them, at least 1), pointing to --group.
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath);
 
 /// The text after "Error: " for a failure: the exception's message, "Out of memory"

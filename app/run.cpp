@@ -2,7 +2,9 @@
 
 #include "app/convert.h"
 #include "app/credits.h"
+#include "app/group.h"
 #include "platform/platform.h"
+#include "text/exceptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,23 +15,30 @@ namespace {
 
 // The program as users type it, for the usage text. On Windows "/?" asks for help as
 // it does for the system's own commands; elsewhere it is a path like any other.
+// File names are compared case-blind where the file system does.
 #ifdef _WIN32
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
+constexpr bool kCaseBlindFileNames = true;
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
+constexpr bool kCaseBlindFileNames = false;
 #endif
 
-enum class Request { NoArgument, Help, Version, Convert };
+const char kGroupOption[] = "--group";
+
+enum class Request { NoArgument, Help, Version, Convert, Group };
 
 // Only a lone argument can ask for help or the version: with more than one, the first
 // is the package source, as always. A package that really is called "--help.dpk" is
-// converted as "./--help".
+// converted as "./--help". "--group" first always asks for a group.
 Request RequestOf(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return Request::NoArgument;
+    if (arguments[0] == kGroupOption)
+        return Request::Group;
     if (arguments.size() > 1)
         return Request::Convert;
     const std::string& argument = arguments[0];
@@ -42,8 +51,9 @@ Request RequestOf(const std::vector<std::string>& arguments)
 
 void PrintUsage()
 {
-    std::printf("Type: %s delphiprj.dpk\n\n\nContacts: %s\n", kProgramName,
-                ContactAddress().c_str());
+    std::printf("Type: %s delphiprj.dpk\n"
+                "  or: %s --group library.bpg delphiprj.dpk...\n\n\nContacts: %s\n",
+                kProgramName, kProgramName, ContactAddress().c_str());
 }
 
 /// Where this installation takes its template from, for the help text.
@@ -63,14 +73,19 @@ void PrintHelp()
                 "%s converts a Delphi package source into a C++ Builder 6 package project.\n"
                 "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
                 "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
-                "source, replacing files of those names. Each package needs a run of its own.\n"
+                "source, replacing files of those names.\n"
+                "\n"
+                "With --group GROUP PACKAGE..., it converts each package in turn, then writes\n"
+                "the project group GROUP.bpg, which builds their libraries, each after the\n"
+                "packages of the group it requires; only when every package was written.\n"
                 "\n"
                 "The project file is made from the template\n"
                 "  %s\n"
                 "\n"
-                "Exit status: 0 when both files were written, 1 when no package was named or\n"
-                "the run failed, with one line \"Error: ...\". Warnings about what was not\n"
-                "read go to standard error and change neither. The README says more.\n",
+                "Exit status: 0 when every file was written, 1 when no package was named or\n"
+                "the run failed, with one line \"Error: ...\" for each failure. Warnings about\n"
+                "what was not read go to standard error and change neither. The README says\n"
+                "more.\n",
                 kProgramName, TemplateLocation().c_str());
 }
 
@@ -95,6 +110,41 @@ void PrintFailure(std::exception_ptr failure)
     std::_Exit(1);
 }
 
+/// The conversions of a group, each printed as a run of its own would print it after the
+/// banner, then the group; the group is written only when every package was.
+int RunGroup(const std::vector<std::string>& arguments)
+{
+    const CodePage codePage = platform::SystemCodePage();
+    const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
+    const GroupNames names =
+        MakeGroupNames(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                       platform::ProgramDirectory(), platform::FullPath, codePage, fileNameFold);
+    const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+    std::vector<GroupMember> members;
+    std::size_t failed = 0;
+    for (const RunNames& package : names.packages) {
+        std::printf("Wait...\n");
+        try {
+            Project project = ConvertPackage(package, sharedTemplate);
+            for (const AnsiString& warning : project.warnings)
+                PrintWarning(warning);
+            std::printf("Files %s && %s created.\n", Printable(package.projectPath).c_str(),
+                        Printable(package.sourceFilePath).c_str());
+            members.push_back(
+                {package.baseName, package.projectPath, std::move(project.requiresList)});
+        } catch (...) {
+            PrintFailure(std::current_exception());
+            ++failed;
+        }
+    }
+    if (failed > 0)
+        throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
+    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members, fileNameFold))
+        PrintWarning(warning);
+    std::printf("Group %s created.\n", Printable(names.groupPath).c_str());
+    return 0;
+}
+
 int RunRequest(const std::vector<std::string>& arguments)
 {
     switch (RequestOf(arguments)) {
@@ -106,6 +156,13 @@ int RunRequest(const std::vector<std::string>& arguments)
         return 0;
     case Request::Version:
         return 0;
+    case Request::Group:
+        // A group and at least one package.
+        if (arguments.size() < 3) {
+            PrintUsage();
+            return 1;
+        }
+        return RunGroup(arguments);
     case Request::Convert:
         break;
     }

@@ -20,6 +20,11 @@ and shapes (tens to a few hundred units each, with the line ends, comments, dire
 and conditional branches seen in published component libraries), one process per
 package, alternating package by package with one `cat` of that package's three files.
 
+A group row converts a library of 500 generated packages (a few units each, requiring
+each other in chains of ten, given in the reverse of their build order) with one
+`quillan --group` process, against one process per package, and against the floor of one
+`cat` that reads every source and output and writes them all to one file.
+
 Every process is started by a small runner (measure.cpp) that takes the wall time
 around fork and wait4 and reports the child's own peak resident memory.
 """
@@ -297,6 +302,68 @@ def measure_batch(exe, cat, work, packages, runs):
     }
 
 
+def write_library(folder, packages):
+    """A library of small packages in chains of ten: each requires the one before it in its
+    chain. Returns the source paths in the reverse of their build order."""
+    sources = []
+    for i in range(packages):
+        name = f"Lib{i:04d}"
+        required = ["rtl", "vcl"] + ([f"Lib{i - 1:04d}"] if i % 10 else [])
+        units = [f"{name}Unit{u}" for u in range(3 + i % 3)]
+        lines = [f"package {name};", "", "{$R *.res}", f"{{$DESCRIPTION '{name} components'}}",
+                 "{$RUNONLY}", "{$IMPLICITBUILD OFF}", "", "requires"]
+        lines += [f"  {r}" + ("," if k + 1 < len(required) else ";") for k, r in enumerate(required)]
+        lines += ["", "contains"]
+        lines += [f"  {u} in '..\\Source\\{u}.pas'" + ("," if k + 1 < len(units) else ";")
+                  for k, u in enumerate(units)]
+        lines += ["", "end.", ""]
+        path = os.path.join(folder, name + ".dpk")
+        with open(path, "w", newline="") as f:
+            f.write("\r\n".join(lines))
+        sources.append(path)
+    return sources[::-1]
+
+
+def measure_group(exe, cat, work, packages, runs):
+    """One group run, one run per package and one cat of every file, in turn."""
+    folder = os.path.join(work, "library")
+    os.mkdir(folder)
+    sources = write_library(folder, packages)
+    group = os.path.join(folder, "Library")
+    group_argv = [exe, "--group", group] + sources
+    outputs = [s[:-4] + ext for ext in (".bpk", ".cpp") for s in sources] + [group + ".bpg"]
+    out = os.path.join(work, "floor.group")
+
+    def group_run():
+        wall, _, code = spawn(group_argv)
+        if code != 0:
+            sys.exit(f"group run failed with status {code}")
+        return wall
+
+    group_run()  # warm-up, and the outputs exist for the floor
+    in_bytes = sum(os.path.getsize(s) for s in sources)
+    out_bytes = sum(os.path.getsize(o) for o in outputs)
+    groups, singles, cats = [], [], []
+    for _ in range(runs):
+        groups.append(group_run())
+        singles.append(sum(convert(exe, s)[0] for s in sources))
+        wall, _, code = spawn([cat] + sources + outputs, stdout=out)
+        if code != 0:
+            sys.exit("cat failed")
+        cats.append(wall)
+    shutil.rmtree(folder)
+    os.remove(out)
+    return {
+        "packages": packages,
+        "in": in_bytes,
+        "out": out_bytes,
+        "group": statistics.median(groups),
+        "singles": statistics.median(singles),
+        "floor": statistics.median(cats),
+        "runs": runs,
+    }
+
+
 def measure_lines(exe, work, megabytes, runs):
     """Many short lines against as many bytes of long ones: a package source of line ends
     alone, and a template of one-letter lines, each beside the same size in lines of 1 KiB.
@@ -359,6 +426,9 @@ def main():
     parser.add_argument("--batch", type=int, default=300,
                         help="packages in the batch (0 leaves the batch row out)")
     parser.add_argument("--batch-runs", type=int, default=5, help="runs of the whole batch")
+    parser.add_argument("--group", type=int, default=500,
+                        help="packages in the group row's library (0 leaves the row out)")
+    parser.add_argument("--group-runs", type=int, default=5, help="runs of the group row")
     parser.add_argument("--lines", type=int, default=0,
                         help="megabytes of the many-lines rows (0 leaves them out)")
     parser.add_argument("--lines-runs", type=int, default=3, help="runs of each lines row")
@@ -411,6 +481,15 @@ def main():
                   f"{batch['time'] * 1e3:.1f} ms, one cat a package {batch['floor'] * 1e3:.1f} ms: "
                   f"{batch['ratio']:.2f} x floor (runs {batch['spread'][0]:.2f} to "
                   f"{batch['spread'][1]:.2f}, {batch['runs']} runs)", flush=True)
+        group = None
+        if args.group > 0:
+            group = measure_group(exe, cat, work, args.group, args.group_runs)
+            print(f"{'group':>9} {group['packages']} packages, {human(group['in'])} in, "
+                  f"{human(group['out'])} out: one group run {group['group'] * 1e3:.1f} ms, "
+                  f"one run a package {group['singles'] * 1e3:.1f} ms "
+                  f"({group['group'] / group['singles']:.3f} x), one cat of every file "
+                  f"{group['floor'] * 1e3:.1f} ms ({group['group'] / group['floor']:.2f} x floor, "
+                  f"{group['runs']} runs)", flush=True)
         lines = []
         if args.lines > 0:
             lines = measure_lines(exe, work, args.lines, args.lines_runs)
@@ -432,6 +511,9 @@ def main():
     verdicts.append(("start-up: tiny package / cat", tiny / cat_time, 1.2))
     if batch:
         verdicts.append(("batch: real packages / one cat each", batch["ratio"], 1.0))
+    if group:
+        verdicts.append(("group: one group run / one run a package",
+                         group["group"] / group["singles"], 0.2))
     for short, long in ((0, 1), (2, 3)):
         if len(lines) > long:
             verdicts.append((f"lines: {lines[short]['name']} RSS / bound",

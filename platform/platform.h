@@ -31,6 +31,13 @@ void PrepareProcess();
 /// ANSI name with '?' in it, which then only serves for the message.
 std::string ProgramDirectory();
 
+/// The full path of a path as typed, from the working folder, for naming one file from
+/// another; nothing is resolved but what the system resolves by name. On POSIX a path
+/// that does not begin with '/' is put after the working folder and a '/'; on Windows
+/// GetFullPathName makes it, the drive's own working folder included. Throws Exception
+/// when the working folder cannot be found.
+std::string FullPath(const std::string& path);
+
 /// The current local date and time.
 LocalTime Now();
 

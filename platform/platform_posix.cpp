@@ -213,6 +213,16 @@ std::string ProgramDirectory()
     return path;
 }
 
+std::string FullPath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    if (!folder)
+        throw Exception("Cannot find the working folder");
+    return std::string(folder.get()) + "/" + path;
+}
+
 LocalTime Now()
 {
     const std::time_t now = std::time(nullptr);

@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/command_line.h"
+#include "text/command_line.h"
 #include "platform/pending_file.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
@@ -321,6 +321,23 @@ std::string ProgramDirectory()
         throw EProgramPathError();
     std::replace(marked.begin(), marked.end(), kUnreadable, '?');
     return marked;
+}
+
+std::string FullPath(const std::string& path)
+{
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length =
+            GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            throw Exception("Cannot find the full path of " + path);
+        // A result larger than the buffer is the size needed, its NUL included.
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
 }
 
 LocalTime Now()

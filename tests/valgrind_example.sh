@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Converts the example package under valgrind in a fresh folder; a memory error or a
-# leak fails the run. valgrind_example.sh PROGRAM EXAMPLES [LOCALE]
+# Converts the example package, and the example library as one group, under valgrind in
+# a fresh folder; a memory error or a leak fails the run.
+# valgrind_example.sh PROGRAM EXAMPLES [LOCALE]
 # Without LOCALE the run is in the C locale, where the time separator needs no locale
 # data. With LOCALE (such as fi_FI.UTF-8, whose time format is "%H.%M.%S") the locale is
 # compiled into the work folder with localedef and the run reads its time format; the
@@ -45,3 +46,10 @@ if [ -n "$locale" ]; then
     *:*) echo "the stamp does not show the separator of $locale"; exit 1 ;;
   esac
 fi
+# The library in one run: the order, the group's text and the template read once.
+cp -R "$examples/HarborLib" "$work/"
+env "${environment[@]}" valgrind --error-exitcode=1 --leak-check=full \
+  --errors-for-leak-kinds=definite,indirect,possible \
+  --suppressions="$(dirname "$0")/valgrind.supp" "$quillan" \
+  --group "$work/HarborLib/Packages/HarborLib" "$work"/HarborLib/Packages/D6/*.dpk
+cmp "$work/HarborLib/Packages/HarborLib.bpg" "$examples/HarborLib/expected/HarborLib.bpg"

@@ -1,6 +1,7 @@
 #include "text/file_names.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,4 +89,98 @@ AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
         mixed /= 36;
     }
     return path;
+}
+
+namespace {
+
+/// The names of a full path, '.' dropped and '..' taking the name before it away, but
+/// never the root: "" for a POSIX root or a path that begins with one delimiter, the drive
+/// ("C:"), or for a network share the four names "", "", server and share.
+///   "/w/./a/../X.dpk" => {"", "w", "X.dpk"},  "\\srv\sh\a" => {"", "", "srv", "sh", "a"}
+struct PathNames {
+    std::vector<std::string_view> names;
+    std::size_t rootSize = 1;
+};
+
+PathNames SplitPath(std::string_view path, LeadByteTest isLeadByte)
+{
+    PathNames split;
+    std::vector<std::string_view> raw;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size();) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            raw.push_back(path.substr(start, i - start));
+            start = ++i;
+        } else {
+            i += CharSize(path, i, isLeadByte);
+        }
+    }
+    if (raw.size() >= 4 && raw[0].empty() && raw[1].empty())
+        split.rootSize = 4;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::string_view name = raw[i];
+        if (i < split.rootSize)
+            split.names.push_back(name);
+        else if (name == "..") {
+            if (split.names.size() > split.rootSize)
+                split.names.pop_back();
+        } else if (!name.empty() && name != ".")
+            split.names.push_back(name);
+    }
+    return split;
+}
+
+bool SameName(std::string_view a, std::string_view b, UpperMapping fold)
+{
+    return fold ? EqualsUpperCase(a, b, fold) : a == b;
+}
+
+/// The number of leading names the two have in common, or none when their roots differ.
+std::size_t CommonNames(const PathNames& a, const PathNames& b, UpperMapping fold)
+{
+    if (a.rootSize != b.rootSize)
+        return 0;
+    std::size_t common = 0;
+    while (common < a.names.size() && common < b.names.size() &&
+           SameName(a.names[common], b.names[common], fold))
+        ++common;
+    return common < a.rootSize ? 0 : common;
+}
+
+} // namespace
+
+AnsiString RelativePath(std::string_view file, std::string_view target, UpperMapping fold,
+                        LeadByteTest isLeadByte)
+{
+    PathNames from = SplitPath(file, isLeadByte);
+    if (from.names.size() > from.rootSize)
+        from.names.pop_back(); // the file's own name: the path starts from its folder
+    const PathNames to = SplitPath(target, isLeadByte);
+    const std::size_t common = CommonNames(from, to, fold);
+    AnsiString path;
+    if (common == 0) {
+        // Another root: the full path, which a make file reads from anywhere.
+        for (std::size_t i = 0; i < to.names.size(); ++i)
+            path.append(i == 0 ? "" : "\\").append(to.names[i]);
+        return path;
+    }
+    for (std::size_t i = common; i < from.names.size(); ++i)
+        path += "..\\";
+    for (std::size_t i = common; i < to.names.size(); ++i)
+        path.append(i == common ? "" : "\\").append(to.names[i]);
+    return path;
+}
+
+AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLeadByte)
+{
+    AnsiString key;
+    key.reserve(path.size());
+    const PathNames split = SplitPath(path, isLeadByte);
+    for (std::size_t i = 0; i < split.names.size(); ++i)
+        key.append(i == 0 ? "" : "\\").append(split.names[i]);
+    if (fold) {
+        for (char& c : key)
+            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    }
+    return key;
 }

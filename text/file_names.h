@@ -45,3 +45,19 @@ std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);
 ///   ("dir\X.bpk", s) => "dir\~k3x9",  ("LongPackageName.bpk", s) => "~0fz8q1mm2ax"
 AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
                              LeadByteTest isLeadByte);
+
+/// The path of target as the make files of C++ Builder name it from the folder of file:
+/// relative, with '\' between the names; target's full path when the two lie under
+/// different roots (another drive, another network share). Both are full paths; '.' and
+/// '..' are resolved by their names, and names are compared by fold, or exactly when it
+/// is null.
+///   ("/w/lib/G.bpg", "/w/run/Z.bpk") => "..\run\Z.bpk"
+///   ("C:\lib\G.bpg", "D:\x\Z.bpk") => "D:\x\Z.bpk"
+AnsiString RelativePath(std::string_view file, std::string_view target, UpperMapping fold,
+                        LeadByteTest isLeadByte);
+
+/// The full path in one spelling, so that two paths that name the same file by the rules
+/// of RelativePath are equal: '.' and '..' resolved, names joined by '\', each byte
+/// folded by fold (none when it is null).
+///   "/w/./a/../X.dpk" => "\w\X.dpk",  with an upper-case fold "c:/A/x" => "C:\A\X"
+AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLeadByte);

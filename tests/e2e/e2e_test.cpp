@@ -21,23 +21,29 @@ const char kListTemplate[] = "%s|%s|%s|%s|%s\n%s";
 // would show as files written.
 TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
 {
-    const std::string usage = std::string("Type: ") +
-                              (g_options.windows ? "Quillan.exe" : "quillan") +
-                              " delphiprj.dpk\n\n\nContacts: quillan@example.org\n";
+    const std::string program = g_options.windows ? "Quillan.exe" : "quillan";
+    const std::string usage = "Type: " + program + " delphiprj.dpk\n  or: " + program +
+                              " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
+                              "quillan@example.org\n";
     // The help names the template of this installation: the sandbox's.
     const std::string help =
         usage + "\n" + (g_options.windows ? "Quillan.exe" : "quillan") +
         " converts a Delphi package source into a C++ Builder 6 package project.\n"
         "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
         "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
-        "source, replacing files of those names. Each package needs a run of its own.\n"
+        "source, replacing files of those names.\n"
+        "\n"
+        "With --group GROUP PACKAGE..., it converts each package in turn, then writes\n"
+        "the project group GROUP.bpg, which builds their libraries, each after the\n"
+        "packages of the group it requires; only when every package was written.\n"
         "\n"
         "The project file is made from the template\n"
         "  @\n"
         "\n"
-        "Exit status: 0 when both files were written, 1 when no package was named or\n"
-        "the run failed, with one line \"Error: ...\". Warnings about what was not\n"
-        "read go to standard error and change neither. The README says more.\n";
+        "Exit status: 0 when every file was written, 1 when no package was named or\n"
+        "the run failed, with one line \"Error: ...\" for each failure. Warnings about\n"
+        "what was not read go to standard error and change neither. The README says\n"
+        "more.\n";
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -167,14 +173,14 @@ TEST(Warnings, WhatWasNotReadIsSaidOnStandardError)
         {"arguments after the first",
          "package X;\r\n",
          {"X", "Y.dpk", "Z.dpk"},
-         "Warning: 2 more arguments ignored: only X.dpk is converted; each package needs a run "
-         "of its own\n",
+         "Warning: 2 more arguments ignored: only X.dpk is converted; to convert several and "
+         "make their project group, use --group\n",
          false},
         {"one argument after the first",
          "package X;\r\n",
          {"X", "Y.dpk"},
-         "Warning: 1 more argument ignored: only X.dpk is converted; each package needs a run "
-         "of its own\n",
+         "Warning: 1 more argument ignored: only X.dpk is converted; to convert several and "
+         "make their project group, use --group\n",
          false},
         {"text after a NUL",
          std::string("package X;\r\n\0\0contains\r\n", 24),

@@ -133,3 +133,59 @@ TEST(FileNames, TemporaryNameFitsWhereverItsTargetFits)
         EXPECT_EQ(names.size(), 50u) << "seeds that give the same name";
     }
 }
+
+TEST(FileNames, RelativePathNamesTheTargetFromTheFilesFolder)
+{
+    struct Case {
+        const char* file;
+        const char* target;
+        bool caseBlind;
+        const char* relative;
+    } const cases[] = {
+        {"/w/lib/G.bpg", "/w/lib/Z.bpk", false, "Z.bpk"},
+        {"/w/lib/G.bpg", "/w/run/Z.bpk", false, "..\\run\\Z.bpk"},
+        {"/w/G.bpg", "/w/run/d6/Z.bpk", false, "run\\d6\\Z.bpk"},
+        {"/w/a/b/G.bpg", "/w/Z.bpk", false, "..\\..\\Z.bpk"},
+        {"/G.bpg", "/Z.bpk", false, "Z.bpk"},
+        // '.' and '..' by their names; '..' never climbs above the root.
+        {"/w/./lib/../G.bpg", "/w/x/../run//Z.bpk", false, "run\\Z.bpk"},
+        {"/../G.bpg", "/w/Z.bpk", false, "w\\Z.bpk"},
+        // Letter case counts only where the file system's names do.
+        {"/w/Lib/G.bpg", "/w/lib/Z.bpk", false, "..\\lib\\Z.bpk"},
+        {"C:\\W\\Lib\\G.bpg", "c:\\w\\lib\\Z.bpk", true, "Z.bpk"},
+        {"C:\\w\\G.bpg", "C:/w/run/Z.bpk", true, "run\\Z.bpk"},
+        {"C:\\G.bpg", "C:\\Z.bpk", true, "Z.bpk"},
+        // Another drive or another share: the full path.
+        {"C:\\w\\G.bpg", "D:\\w\\Z.bpk", true, "D:\\w\\Z.bpk"},
+        {"C:\\w\\G.bpg", "\\\\srv\\share\\Z.bpk", true, "\\\\srv\\share\\Z.bpk"},
+        {"\\\\srv\\a\\G.bpg", "\\\\srv\\b\\Z.bpk", true, "\\\\srv\\b\\Z.bpk"},
+        {"\\\\srv\\a\\G.bpg", "\\\\SRV\\A\\x\\Z.bpk", true, "x\\Z.bpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " -> " + c.target);
+        EXPECT_EQ(RelativePath(c.file, c.target, c.caseBlind ? AsciiUpper : nullptr, NoLeadBytes),
+                  c.relative);
+    }
+    // The second byte of 0x95 0x5C is no delimiter in code page 932: there the group's
+    // name is "\x95\\G.bpg", in the root.
+    EXPECT_EQ(RelativePath("C:\\\x95\\G.bpg", "C:\\Z.bpk", AsciiUpper, ShiftJisLeadByte), "Z.bpk");
+    EXPECT_EQ(RelativePath("C:\\\x95\\G.bpg", "C:\\Z.bpk", AsciiUpper, NoLeadBytes), "..\\Z.bpk");
+}
+
+TEST(FileNames, PathKeyIsOneSpellingOfAFullPath)
+{
+    struct Case {
+        const char* path;
+        bool caseBlind;
+        const char* key;
+    } const cases[] = {
+        {"/w/./a/../X.dpk", false, "\\w\\X.dpk"},
+        {"/w//X.dpk", false, "\\w\\X.dpk"},
+        {"/w/x.DPK", false, "\\w\\x.DPK"},
+        {"c:/W\\x.dpk", true, "C:\\W\\X.DPK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(PathKey(c.path, c.caseBlind ? AsciiUpper : nullptr, NoLeadBytes), c.key);
+    }
+}

@@ -3,7 +3,7 @@
 // in a Japanese locale (932) and once in a western one (1252).
 #ifdef _WIN32
 
-#include "platform/command_line.h"
+#include "text/command_line.h"
 #include "platform/platform.h"
 #include "text/ansi_string.h"
 #include "text/device_names.h"

@@ -1,0 +1,99 @@
+#include "app/group.h"
+
+#include "output/project_group.h"
+#include "platform/platform.h"
+#include "text/exceptions.h"
+#include "text/file_names.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+/// The library a package makes: its project's name with ".bpl", as the project file
+/// names it.
+AnsiString LibraryOf(const AnsiString& baseName)
+{
+    return baseName + ".bpl";
+}
+
+} // namespace
+
+GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
+                          const AnsiString& programDirectory, FullPathOf fullPath,
+                          const CodePage& codePage, UpperMapping fileNameFold)
+{
+    GroupNames names;
+    names.groupPath = ChangeFileExt(arguments.at(0), ".bpg", codePage.isLeadByte);
+    std::unordered_set<AnsiString> sources;
+    std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        RunNames package = MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte);
+        if (!sources
+                 .insert(PathKey(fullPath(package.sourcePath), fileNameFold, codePage.isLeadByte))
+                 .second)
+            continue; // given before
+        // Two projects of one name would be built by the same target, and one lost.
+        const auto [known, added] =
+            libraries.emplace(PackageKey(package.baseName, codePage.upper), names.packages.size());
+        if (!added) {
+            const RunNames& first = names.packages[known->second];
+            throw Exception(first.sourcePath + " and " + package.sourcePath +
+                            " would both make the library " + LibraryOf(first.baseName));
+        }
+        names.packages.push_back(std::move(package));
+    }
+    return names;
+}
+
+GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                        FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold)
+{
+    std::vector<GroupPackage> packages;
+    packages.reserve(members.size());
+    for (const GroupMember& member : members)
+        packages.push_back({member.baseName, member.requiresList});
+    const GroupOrder order = OrderGroup(packages, codePage.upper);
+
+    GroupFile group;
+    for (const std::vector<std::size_t>& circle : order.circles) {
+        AnsiString names;
+        for (std::size_t i = 0; i < circle.size(); ++i) {
+            if (i > 0)
+                names += i + 1 == circle.size() ? " and " : ", ";
+            names += members[circle[i]].baseName;
+        }
+        group.warnings.push_back(groupPath + ": " + names +
+                                 (circle.size() == 1
+                                      ? " requires itself"
+                                      : " require each other in a circle; they are built in the "
+                                        "order given"));
+    }
+    const AnsiString fullGroupPath = fullPath(groupPath);
+    std::vector<GroupTarget> targets;
+    targets.reserve(members.size());
+    for (const std::size_t i : order.order) {
+        targets.push_back({LibraryOf(members[i].baseName),
+                           RelativePath(fullGroupPath, fullPath(members[i].projectPath),
+                                        fileNameFold, codePage.isLeadByte)});
+    }
+    group.text = MakeProjectGroupFile(targets);
+    return group;
+}
+
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                           UpperMapping fileNameFold)
+{
+    GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath,
+                                    platform::SystemCodePage(), fileNameFold);
+    platform::WriteFile(groupPath, group.text);
+    return std::move(group.warnings);
+}
+
+AnsiString GroupNotWritten(const AnsiString& groupPath, std::size_t failed, std::size_t total)
+{
+    return "Group " + groupPath + " not written: " + std::to_string(failed) + " of " +
+           std::to_string(total) + " packages failed";
+}

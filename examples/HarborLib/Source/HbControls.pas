@@ -1,0 +1,9 @@
+unit HbControls;
+
+{ Base classes of the visual controls. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbData;
+
+{ The data access layer. }
+
+interface
+
+implementation
+
+end.

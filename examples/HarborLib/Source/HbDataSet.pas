@@ -1,0 +1,9 @@
+unit HbDataSet;
+
+{ A data set over the data access layer. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbDbGrid;
+
+{ A data-aware grid. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbEditors;
+
+{ Property editors. }
+
+interface
+
+implementation
+
+end.

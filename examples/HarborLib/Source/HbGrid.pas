@@ -1,0 +1,9 @@
+unit HbGrid;
+
+{ A string grid. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbReg;
+
+{ Registers the components and their editors. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbStrings;
+
+{ String helpers. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,9 @@
+unit HbTypes;
+
+{ Basic types shared by every Harbor package. }
+
+interface
+
+implementation
+
+end.

@@ -1,0 +1,281 @@
+// A library converted in one run: each package as a run of its own converts it, then the
+// project group that builds them in order, written only when every package was.
+
+#include "runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The make commands under each target of a group.
+const char kCommands[] = "  $(ROOT)\\bin\\bpr2mak $**\r\n"
+                         "  $(ROOT)\\bin\\make -$(MAKEFLAGS) -f$*.mak\r\n"
+                         "\r\n";
+
+/// The target line of a library and its project, with its commands.
+std::string Target(const std::string& library, const std::string& project)
+{
+    return library + ": " + project + "\r\n" + kCommands;
+}
+
+TEST(Group, ExampleLibraryGivesTheExpectedGroup)
+{
+    // The order of a shell's *.dpk; HarborDbVcl requires HarborVcl, which comes after it.
+    const std::vector<std::string> packages = {"HarborCore", "HarborData", "HarborDbVcl",
+                                               "HarborVcl", "dclHarbor"};
+    const std::string folder = g_options.examples + "/HarborLib";
+    Sandbox box;
+    std::vector<std::string> arguments = {"--group", "Packages/HarborLib"};
+    std::string output;
+    for (const std::string& package : packages) {
+        const std::string source = "Packages/D6/" + package + ".dpk";
+        box.Write(source, ReadFileBytes(folder + "/" + source));
+        arguments.push_back(source);
+        output += "Wait...\nFiles Packages/D6/" + package + ".bpk && Packages/D6/" + package +
+                  ".cpp created.\n";
+    }
+    const RunResult run = box.Run(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(AfterBanner(run), output + "Group Packages/HarborLib.bpg created.\n");
+    EXPECT_EQ(Warnings(run), "");
+    EXPECT_EQ(box.Read("Packages/HarborLib.bpg"),
+              ReadFileBytes(folder + "/expected/HarborLib.bpg"));
+}
+
+TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
+{
+    // Sources that warn, and the template read once for all of them.
+    const std::vector<std::pair<std::string, std::string>> sources = {
+        {"C",
+         "package C;\r\nrequires\r\n  rtl, A;\r\ncontains\r\n  U1 in 'src\\U1.pas';\r\nend.\r\n"},
+        {"sub/B", "package Other;\r\nrequires\r\n  C;\r\nend.\r\n"},
+        {"A", std::string("package A;\r\n\0contains\r\n", 22)},
+    };
+    Sandbox group;
+    Sandbox alone;
+    std::vector<std::string> arguments = {"--group", "G"};
+    std::string output;
+    std::string errors;
+    for (const auto& [name, source] : sources) {
+        group.Write(name + ".dpk", source);
+        alone.Write(name + ".dpk", source);
+        arguments.push_back(name);
+        const RunResult single = alone.Run({name});
+        ASSERT_EQ(single.status, 0);
+        output += AfterBanner(single);
+        errors += Warnings(single);
+    }
+    const RunResult run = group.Run(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(AfterBanner(run), output + "Group G.bpg created.\n");
+    EXPECT_EQ(Warnings(run), errors);
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.first);
+        EXPECT_EQ(group.Read(source.first + ".bpk"), alone.Read(source.first + ".bpk"));
+        EXPECT_EQ(MaskDates(group.Read(source.first + ".cpp")),
+                  MaskDates(alone.Read(source.first + ".cpp")));
+    }
+    EXPECT_NE(group.Read("G.bpg").find("PROJECTS = A.bpl C.bpl B.bpl\r\n"), std::string::npos);
+}
+
+TEST(Group, CommandLineFormsAndTheirErrors)
+{
+    const std::string usage =
+        std::string("Type: ") + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " delphiprj.dpk\n  or: " + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
+        "quillan@example.org\n";
+    const std::string a = "Wait...\nFiles A.bpk && A.cpp created.\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // after the banner
+        std::vector<const char*> written; // of A.bpk, sub/a.bpk, G.bpg, --group.bpk
+        std::string errors;
+    } const cases[] = {
+        {"no group", {"--group"}, 1, usage, {}, ""},
+        {"no package", {"--group", "G"}, 1, usage, {}, ""},
+        {"a source given twice",
+         {"--group", "G.txt", "A", "./A.dpk", "A.pas"},
+         0,
+         a + "Group G.bpg created.\n",
+         {"A.bpk", "G.bpg"},
+         ""},
+        {"two packages that make one library",
+         {"--group", "G", "A", "sub/a"},
+         1,
+         "Error: A.dpk and sub/a.dpk would both make the library A.bpl\n",
+         {},
+         ""},
+        // One file on Windows, whose names are case-blind; two names elsewhere.
+        {"a name in another case",
+         {"--group", "G", "A", "a"},
+         g_options.windows ? 0 : 1,
+         g_options.windows ? a + "Group G.bpg created.\n"
+                           : "Error: A.dpk and a.dpk would both make the library A.bpl\n",
+         g_options.windows ? std::vector<const char*>{"A.bpk", "G.bpg"}
+                           : std::vector<const char*>{},
+         ""},
+        {"--group after a package is an ignored argument",
+         {"A", "--group"},
+         0,
+         a,
+         {"A.bpk"},
+         "Warning: 1 more argument ignored: only A.dpk is converted; to convert several and "
+         "make their project group, use --group\n"},
+        {"a package named --group",
+         {"./--group"},
+         0,
+         "Wait...\nFiles ./--group.bpk && ./--group.cpp created.\n",
+         {"--group.bpk"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("A.dpk", "package A;\r\n");
+        box.Write("sub/a.dpk", "package a;\r\n");
+        box.Write("--group.dpk", "package --group;\r\n");
+        const RunResult run = box.Run(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        EXPECT_EQ(Warnings(run), c.errors);
+        for (const char* file : {"A.bpk", "sub/a.bpk", "G.bpg", "--group.bpk"}) {
+            bool written = false;
+            for (const char* w : c.written)
+                written = written || std::string(w) == file;
+            EXPECT_EQ(box.Exists(file), written) << file;
+        }
+    }
+}
+
+TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
+{
+    struct Case {
+        const char* name;
+        bool withTemplate;
+        std::string output;
+        std::vector<const char*> written;
+    } const cases[] = {
+        {"a missing source",
+         true,
+         "Wait...\nFiles A.bpk && A.cpp created.\n"
+         "Wait...\nError: Cannot open file Missing.dpk\n"
+         "Wait...\nFiles C.bpk && C.cpp created.\n"
+         "Error: Group G.bpg not written: 1 of 3 packages failed\n",
+         {"A.bpk", "C.bpk"}},
+        // The template is read once, and each package reports it as a run of its own would.
+        {"no template",
+         false,
+         "Wait...\nError: Cannot open file @\n"
+         "Wait...\nError: Cannot open file Missing.dpk\n"
+         "Wait...\nError: Cannot open file @\n"
+         "Error: Group G.bpg not written: 3 of 3 packages failed\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        if (!c.withTemplate)
+            box.RemoveTemplate();
+        box.Write("A.dpk", "package A;\r\n");
+        box.Write("C.dpk", "package C;\r\nrequires\r\n  A;\r\nend.\r\n");
+        const RunResult run = box.Run({"--group", "G", "A", "Missing", "C"});
+        EXPECT_EQ(run.status, 1);
+        std::string output = c.output;
+        for (std::size_t at; (at = output.find('@')) != std::string::npos;)
+            output.replace(at, 1, TemplatePath(box));
+        EXPECT_EQ(AfterBanner(run), output);
+        EXPECT_EQ(box.Exists("A.bpk"), c.withTemplate);
+        EXPECT_EQ(box.Exists("C.bpk"), c.withTemplate);
+        EXPECT_FALSE(box.Exists("G.bpg"));
+    }
+}
+
+TEST(Group, AGroupThatCannotBeWrittenFailsAfterItsPackages)
+{
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("A.dpk", "package A;\r\n");
+    box.MakeDir("G.bpg");
+    const RunResult run = box.Run({"--group", "G", "A"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(AfterBanner(run),
+              "Wait...\nFiles A.bpk && A.cpp created.\nError: Cannot create file G.bpg\n");
+    EXPECT_TRUE(box.Exists("A.bpk"));
+}
+
+TEST(Group, ACircleIsBuiltInTheOrderGivenWithOneWarning)
+{
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("lib/A.dpk", "package A;\r\nrequires\r\n  b;\r\nend.\r\n");
+    box.Write("lib/B.dpk", "package B;\r\nrequires\r\n  A, Base;\r\nend.\r\n");
+    box.Write("Base.dpk", "package Base;\r\n");
+    box.MakeDir("out");
+    const RunResult again = box.Run({"--group", "out/G", "lib/A", "lib/B", "Base"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(Warnings(again), "Warning: out/G.bpg: A and B require each other in a circle; "
+                               "they are built in the order given\n");
+    const std::string group = box.Read("out/G.bpg");
+    EXPECT_NE(group.find("PROJECTS = Base.bpl A.bpl B.bpl\r\n"), std::string::npos) << group;
+    EXPECT_NE(group.find(Target("Base.bpl", "..\\Base.bpk") + Target("A.bpl", "..\\lib\\A.bpk") +
+                         Target("B.bpl", "..\\lib\\B.bpk")),
+              std::string::npos)
+        << group;
+}
+
+// Under Wine a drive is a link in the prefix's dosdevices folder: the test makes one for
+// a folder of the sandbox.
+TEST(WindowsGroup, AProjectOnAnotherDriveIsNamedByItsFullPath)
+{
+    if (!g_options.windows)
+        GTEST_SKIP() << "the Windows build";
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr)
+        GTEST_SKIP() << "WINEPREFIX is not set";
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("lib/Near.dpk", "package Near;\r\nrequires\r\n  Far;\r\nend.\r\n");
+    box.Write("sub dir/Deep.dpk", "package Deep;\r\n");
+    box.Write("other/Far.dpk", "package Far;\r\n");
+    std::string drive;
+    fs::path link;
+    for (char letter = 'q'; letter <= 'y' && drive.empty(); ++letter) {
+        link = fs::path(prefix) / "dosdevices" / (std::string(1, letter) + ":");
+        std::error_code taken;
+        fs::create_symlink(box.Work() + "/other", link, taken);
+        if (!taken)
+            drive = std::string(1, static_cast<char>(letter - 'a' + 'A')) + ":";
+    }
+    ASSERT_FALSE(drive.empty()) << "no free drive letter";
+    const RunResult run =
+        box.Run({"--group", "lib\\G", "lib\\Near", "sub dir\\Deep", drive + "\\Far"});
+    fs::remove(link);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(AfterBanner(run), "Wait...\nFiles lib\\Near.bpk && lib\\Near.cpp created.\n"
+                                "Wait...\nFiles sub dir\\Deep.bpk && sub dir\\Deep.cpp created.\n"
+                                "Wait...\nFiles " +
+                                    drive + "\\Far.bpk && " + drive +
+                                    "\\Far.cpp created.\n"
+                                    "Group lib\\G.bpg created.\n");
+    const std::string group = box.Read("lib/G.bpg");
+    EXPECT_NE(group.find("PROJECTS = Deep.bpl Far.bpl Near.bpl\r\n"), std::string::npos) << group;
+    EXPECT_NE(group.find(Target("Deep.bpl", "..\\sub dir\\Deep.bpk") +
+                         Target("Far.bpl", drive + "\\Far.bpk") + Target("Near.bpl", "Near.bpk")),
+              std::string::npos)
+        << group;
+    EXPECT_TRUE(box.Exists("other/Far.bpk"));
+}
+
+} // namespace
