@@ -7,6 +7,7 @@
 #include "text/file_names.h"
 #include "text/text_reader.h"
 #include "text/time_separator.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,8 +86,8 @@ std::string ToAnsiMarked(const std::wstring& wide)
     return ansi;
 }
 
-/// The wide form of UTF-8 text.
-std::wstring FromUtf8(const std::string& text)
+/// The wide form of text in the code page.
+std::wstring Widen(const std::string& text, UINT codePage)
 {
     if (text.empty())
         return std::wstring();
@@ -94,10 +95,25 @@ std::wstring FromUtf8(const std::string& text)
     if (text.size() > static_cast<std::size_t>(INT_MAX))
         throw std::bad_alloc();
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
     return wide;
+}
+
+/// Wide text in UTF-8, which has a form for every character.
+std::string ToUtf8(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    if (wide.size() > static_cast<std::size_t>(INT_MAX) / 3)
+        throw std::bad_alloc();
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
 }
 
 /// The short (8.3) form of an existing path, or "" when it has none.
@@ -378,15 +394,25 @@ FileText ReadFile(const std::string& path)
     if (std::ferror(file.get()))
         throw EReadError();
     FileText read = reader.Finish();
-    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page.
+    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
+    // that is UTF-8, a file in another code page holds sequences that cannot be read.
     if (reader.IsUnicode())
-        read.text = ToAnsiMarked(FromUtf8(read.text));
+        read.text = ToAnsiMarked(Widen(read.text, CP_UTF8));
+    else if (GetACP() == CP_UTF8)
+        MarkIllFormedUtf8(read.text);
     return read;
 }
 
 unsigned CodePageNumber()
 {
     return GetACP();
+}
+
+std::string SystemTextToUtf8(std::string text)
+{
+    if (GetACP() == CP_UTF8)
+        return text;
+    return ToUtf8(Widen(text, CP_ACP));
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)
