@@ -8,10 +8,13 @@
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
                       LeadByteTest isLeadByte)
@@ -29,15 +32,17 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
 
 namespace {
 
-/// The text with every character that could not be read given as stand-in.
-AnsiString WithStandIn(AnsiString text, char standIn)
+/// The text with every byte from given as to.
+AnsiString Replaced(AnsiString text, char from, char to)
 {
-    std::replace(text.begin(), text.end(), kUnreadable, standIn);
+    std::replace(text.begin(), text.end(), from, to);
     return text;
 }
 
+/// The warnings about a package source read with standIn for each character that could
+/// not be read; they show such a character as kUnreadable, which is printed as \x00.
 Warnings PackageWarnings(const RunNames& names, const FileText& source,
-                         const PackageSource& package, const CodePage& codePage)
+                         const PackageSource& package, const CodePage& codePage, char standIn)
 {
     Warnings warnings;
     // The NUL and the missing package line are what such a file gives, not what it is.
@@ -58,11 +63,12 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
         warnings.push_back(names.sourcePath +
                            ": no package line; the project's first object file is \".obj\"");
     } else if (!EqualsUpperCase(package.packageName, names.baseName, codePage.upper)) {
-        warnings.push_back(names.sourcePath + ": the package line names " + package.packageName +
-                           ", not " + names.baseName +
+        const AnsiString name = Replaced(package.packageName, standIn, kUnreadable);
+        warnings.push_back(names.sourcePath + ": the package line names " + name + ", not " +
+                           names.baseName +
                            "; the project's first object file is named after the package "
                            "line: " +
-                           ChangeFileExt(package.packageName, ".obj", codePage.isLeadByte));
+                           ChangeFileExt(name, ".obj", codePage.isLeadByte));
     }
     // Each older Delphi package once, in the first spelling required.
     std::vector<AnsiString> renamed;
@@ -80,6 +86,56 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
     return warnings;
 }
 
+/// Two bytes that each stand for a character that could not be read.
+struct StandIns {
+    char first;
+    char second;
+};
+
+/// Stand-ins that no reading rule tells apart from each other and that are in neither the
+/// source's text nor the base name, so that no text can be taken for them: no character a
+/// rule looks for, no lead byte, and each equal to no other byte in any case. Nothing when
+/// the two hold every such byte. Natively 0xFF and 0xFE, which UTF-8 never holds.
+std::optional<StandIns> ChooseStandIns(std::string_view text, std::string_view baseName,
+                                       const CodePage& codePage)
+{
+    bool taken[256] = {};
+    for (const std::string_view held : {text, baseName}) {
+        for (const char byte : held)
+            taken[static_cast<unsigned char>(byte)] = true;
+    }
+    // Bytes that some other byte becomes when upper-cased are equal to it in some case.
+    for (int c = 0; c < 256; ++c) {
+        const unsigned char upper = codePage.upper(static_cast<unsigned char>(c));
+        if (upper != c)
+            taken[upper] = taken[c] = true;
+    }
+    // The bytes above 0x7F first, from the top: the ones no text of the code page is
+    // likely to hold.
+    std::string free;
+    for (int c = 0xFF; c >= 0x80; --c) {
+        if (!taken[c] && !codePage.isLeadByte(static_cast<unsigned char>(c)))
+            free += static_cast<char>(c);
+    }
+    for (const char c : std::string_view("!#%+-=?@[]^`|~\x7F")) {
+        if (!taken[static_cast<unsigned char>(c)])
+            free += c;
+    }
+    if (free.size() < 2)
+        return std::nullopt;
+    return StandIns{free[0], free[1]};
+}
+
+/// The failure of a character of the package source that could not be read and reaches
+/// the project file. In code page 65001 the source is nearly always one saved in a Windows
+/// code page. Failures carry no note yet; once they do, this is the place for one, in code
+/// page 65001 only: save the source as UTF-8 (iconv -f CP1252 -t UTF-8) or as UTF-16 with
+/// its byte-order mark.
+EConvertError SourceConvertError(const RunNames& names, unsigned codePageNumber)
+{
+    return EConvertError(names.sourcePath, codePageNumber);
+}
+
 } // namespace
 
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
@@ -93,24 +149,31 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     if (source.text.find(kUnreadable) == AnsiString::npos) {
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
-        project.warnings = PackageWarnings(names, source, package, codePage);
+        project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
         project.text =
             MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
-    // file, not in a comment or a line the reading skips. It is read as '#' once and as
-    // '!' once: no reading rule tells the two apart, so the two projects differ exactly
-    // when such a character reaches a value that the template writes.
-    PackageSource package = ParsePackageSource(WithStandIn(source.text, '#'), codePage);
-    project.warnings = PackageWarnings(names, source, package, codePage);
+    // file, not in a comment or a line the reading skips. It is read as one stand-in once
+    // and as the other once: nothing in the source can be taken for either and no reading
+    // rule tells them apart, so the two projects differ exactly when such a character
+    // reaches a value that the template writes. A source that leaves no two stand-ins
+    // free cannot be told so, and is refused as if the character were written.
+    const std::optional<StandIns> standIns = ChooseStandIns(source.text, names.baseName, codePage);
+    if (!standIns)
+        throw SourceConvertError(names, codePageNumber);
+    PackageSource package =
+        ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
+    project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
     project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
-    if (MakeProjectFile(std::move(templateText), projectNames,
-                        ParsePackageSource(WithStandIn(source.text, '!'), codePage),
-                        codePage) != project.text)
-        throw EConvertError(names.sourcePath, codePageNumber);
+    if (MakeProjectFile(
+            std::move(templateText), projectNames,
+            ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
+            codePage) != project.text)
+        throw SourceConvertError(names, codePageNumber);
     return project;
 }
 
@@ -131,8 +194,16 @@ AnsiString ReadTemplate(const AnsiString& path)
 /// Makes and writes the two outputs from the inputs read.
 Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
 {
+    const unsigned codePageNumber = platform::CodePageNumber();
+    // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
+    // every code page; the inputs tell, which are shorter than the project.
+    const bool convert =
+        codePageNumber != kUtf8CodePage &&
+        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
     Project project = MakeProject(names, std::move(source), std::move(templateText),
-                                  platform::SystemCodePage(), platform::CodePageNumber());
+                                  platform::SystemCodePage(), codePageNumber);
+    if (convert)
+        project.text = platform::SystemTextToUtf8(std::move(project.text));
     platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
     // The stamp is the time the project file was complete.
     platform::WriteFile(

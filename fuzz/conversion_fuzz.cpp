@@ -130,8 +130,7 @@ std::vector<std::string> CheckValues(const std::string& source)
     RemoveOutputs();
     const std::string text = model::FileText(source);
     const std::vector<std::string> values = model::ProjectValues("P", model::ParsePackage(text));
-    const bool unreadable =
-        model::HasUnreadable(source, text) && values != WithoutUnreadable(values);
+    const bool unreadable = model::HasUnreadable(text) && values != WithoutUnreadable(values);
     std::size_t forbidden = 0; // the first value XML cannot hold, as the probe writes them
     for (std::size_t i = 6; i < values.size() && !forbidden; ++i)
         forbidden = model::ForbiddenInXml(values[i], i) ? i + 1 : 0;
@@ -198,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The formatter sees the template after the line list has read it: the file's text up
     // to its first NUL, every line ending in CR LF.
     const std::string templateFileText = model::FileText(templateText);
-    const bool templateUnreadable = model::HasUnreadable(templateText, templateFileText);
+    const bool templateUnreadable = model::HasUnreadable(templateFileText);
     std::vector<model::Piece> pieces;
     const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 14, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
@@ -212,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A character of the source that cannot be read stops the run when the template
     // writes it: then the project differs from the one without it.
     const bool sourceUnreadable =
-        accepted && model::HasUnreadable(source, model::FileText(source)) &&
+        accepted && model::HasUnreadable(model::FileText(source)) &&
         model::Fill(pieces, values, 6) != model::Fill(pieces, WithoutUnreadable(values), 6);
     // A value XML cannot hold fails the run where an accepted template first writes it.
     const std::size_t forbidden = accepted ? model::FirstForbidden(pieces, values) : 0;

@@ -51,10 +51,55 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 /// Stands in the model's text for a character that cannot be read. 0xFF never stands in
-/// UTF-8, and only Unicode files are decoded, so the model tells it apart by itself.
+/// UTF-8, and every text is UTF-8 once read, so the model tells it apart by itself.
 constexpr char kModelUnreadable = '\xFF';
 
-/// The text of a file as the tool reads it: the bytes up to the first NUL, unless they
+/// Bytes taken as UTF-8: each sequence that is no UTF-8 becomes one kModelUnreadable, as
+/// the longest start of a well-formed sequence it is. A start is one while the values it
+/// may still become, with the rest of their bits all 0 or all 1, reach the range of its
+/// length outside the surrogates.
+inline std::string MarkNotUtf8(const std::string& bytes)
+{
+    std::string text;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC0 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF8 ? 4
+                                                                 : 0;
+        const unsigned lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        std::size_t taken = 1; // of a sequence that may still be well-formed
+        for (std::size_t k = 2; length > 1 && k <= length && i + k <= bytes.size(); ++k) {
+            const unsigned next = static_cast<unsigned char>(bytes[i + k - 1]);
+            if (next < 0x80 || next > 0xBF)
+                break;
+            unsigned value = lead & (0x7F >> length);
+            for (std::size_t j = 1; j < k; ++j)
+                value = value << 6 | (static_cast<unsigned char>(bytes[i + j]) & 0x3F);
+            const unsigned rest = 6 * static_cast<unsigned>(length - k);
+            const unsigned least = value << rest;
+            const unsigned most = least | ((1u << rest) - 1);
+            const bool surrogate = least >= 0xD800 && most <= 0xDFFF;
+            if (most < lowest[length] || least > 0x10FFFF || surrogate)
+                break;
+            taken = k;
+        }
+        if (length == 1) {
+            text += bytes[i];
+        } else if (length > 1 && taken == length) {
+            text += bytes.substr(i, length);
+        } else {
+            text += kModelUnreadable;
+        }
+        i += taken;
+    }
+    return text;
+}
+
+/// The text of a file as the tool reads it natively: the bytes up to the first NUL, taken
+/// as UTF-8 (MarkNotUtf8), unless they
 /// begin with a byte-order mark (FF FE 00 00 UTF-32 little-endian, 00 00 FE FF UTF-32
 /// big-endian, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian); then the characters
 /// after it up to the first NUL character, in UTF-8, without the marks repeated at its
@@ -79,7 +124,7 @@ inline std::string FileText(const std::string& bytes)
         }
     }
     if (!form)
-        return bytes.substr(0, bytes.find('\0'));
+        return MarkNotUtf8(bytes.substr(0, bytes.find('\0')));
     std::vector<unsigned> units;
     for (std::size_t i = form->markSize; i + form->unitSize <= bytes.size(); i += form->unitSize) {
         unsigned u = 0;
@@ -135,14 +180,10 @@ inline std::string FileText(const std::string& bytes)
     return text;
 }
 
-/// True when the text of the file holds a character that cannot be read: only a file
-/// with a byte-order mark can.
-inline bool HasUnreadable(const std::string& bytes, const std::string& text)
+/// True when the text of a file holds a character that cannot be read.
+inline bool HasUnreadable(const std::string& text)
 {
-    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 ||
-                        bytes.compare(0, 2, "\xFE\xFF") == 0 ||
-                        bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
-    return marked && text.find(kModelUnreadable) != std::string::npos;
+    return text.find(kModelUnreadable) != std::string::npos;
 }
 
 /// What saving a text through a line list writes.

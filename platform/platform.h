@@ -3,6 +3,7 @@
 #include "text/ansi_string.h"
 #include "text/local_time.h"
 #include "text/text_reader.h"
+#include "text/utf8.h"
 
 #include <string>
 #include <string_view>
@@ -58,24 +59,31 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
 /// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
-/// character that cannot be given so is kUnreadable in the text. After the NUL the file
-/// is read on only until a byte other than filler shows that text follows; on POSIX the
-/// holes of a sparse file are skipped, not read.
+/// character that cannot be given so is kUnreadable in the text. Any other file is text in
+/// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
+/// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
+/// byte other than filler shows that text follows; on POSIX the holes of a sparse file are
+/// skipped, not read.
 /// On Windows others may read the file meanwhile but not write it; on POSIX the read
 /// takes no lock.
 /// Throws EFOpenError "Cannot open file <path>", with the fault the system reported, or
 /// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
 
-/// The number of the code page the tool's text is in, for messages: 65001 (UTF-8) on
-/// POSIX, the ANSI code page on Windows.
+/// The number of the code page the tool's text is in: 65001 (UTF-8) on POSIX, the ANSI
+/// code page on Windows.
 unsigned CodePageNumber();
 
 /// The rules of the system code page, as the text rules take them.
 inline CodePage SystemCodePage()
 {
-    return {IsLeadByte, UpperChar, CodePageNumber() == 65001};
+    return {IsLeadByte, UpperChar, CodePageNumber() == kUtf8CodePage};
 }
+
+/// The tool's text (see CodePageNumber) in UTF-8. Every character of a code page has a
+/// UTF-8 form, so nothing is lost; text in UTF-8 already is returned as it is.
+///   Windows, code page 1252: "caf\xE9" => "caf\xC3\xA9"
+std::string SystemTextToUtf8(std::string text);
 
 /// How WriteFile keeps the file it replaces.
 struct Backup {

@@ -5,6 +5,7 @@
 #include "text/file_names.h"
 #include "text/text_reader.h"
 #include "text/time_separator.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <atomic>
@@ -391,27 +392,38 @@ FileText ReadFile(const std::string& path)
         throw EFOpenError(path, FaultOfKind(info.st_mode));
     // The text grows with what is read, never from the file's nominal size. Unicode text
     // becomes UTF-8, the tool's own.
-    TextReader text;
+    TextReader reader;
     char chunk[65536];
     for (;;) {
         // After the end of the text, a hole reads as NULs: it is skipped, not read.
-        if (text.Ended()) {
+        if (reader.Ended()) {
             const off_t at = lseek(file.Get(), 0, SEEK_CUR);
             const off_t data = at < 0 ? at : lseek(file.Get(), at, SEEK_DATA);
             if (data < 0 && errno == ENXIO)
-                return text.Finish();
+                break;
         }
         const ssize_t got = read(file.Get(), chunk, sizeof chunk);
         if (got < 0)
             throw EReadError();
-        if (text.Add(std::string_view(chunk, static_cast<std::size_t>(got))) || got == 0)
-            return text.Finish();
+        if (reader.Add(std::string_view(chunk, static_cast<std::size_t>(got))) || got == 0)
+            break;
     }
+    FileText read = reader.Finish();
+    // Other text is taken as UTF-8 too; what is not (a file saved in a Windows code page)
+    // cannot be read.
+    if (!reader.IsUnicode())
+        MarkIllFormedUtf8(read.text);
+    return read;
 }
 
 unsigned CodePageNumber()
 {
-    return 65001;
+    return kUtf8CodePage;
+}
+
+std::string SystemTextToUtf8(std::string text)
+{
+    return text;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)

@@ -7,6 +7,7 @@
 #include "text/file_names.h"
 #include "text/text_reader.h"
 #include "text/time_separator.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,8 +86,8 @@ std::string ToAnsiMarked(const std::wstring& wide)
     return ansi;
 }
 
-/// The wide form of UTF-8 text.
-std::wstring FromUtf8(const std::string& text)
+/// The wide form of text in the code page.
+std::wstring Widen(const std::string& text, UINT codePage)
 {
     if (text.empty())
         return std::wstring();
@@ -94,10 +95,25 @@ std::wstring FromUtf8(const std::string& text)
     if (text.size() > static_cast<std::size_t>(INT_MAX))
         throw std::bad_alloc();
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
     return wide;
+}
+
+/// Wide text in UTF-8, which has a form for every character.
+std::string ToUtf8(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    if (wide.size() > static_cast<std::size_t>(INT_MAX) / 3)
+        throw std::bad_alloc();
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
 }
 
 /// The short (8.3) form of an existing path, or "" when it has none.
@@ -179,18 +195,6 @@ bool TargetBusy(DWORD error)
 {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
            error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
-
-/// The wide form of text in the ANSI code page.
-std::wstring FromAnsi(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-    return wide;
 }
 
 /// True when path names a device in the system code page.
@@ -314,9 +318,9 @@ struct WindowsFiles {
     /// ReplaceUnlinked, which says it is busy.
     CreateResult Link(const std::string& file, const std::string& name)
     {
-        const HANDLE probe =
-            CreateFileA(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const HANDLE probe = CreateFileA(
+            file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {
             fault = FaultOf(GetLastError());
             return CreateResult::Failed;
@@ -336,9 +340,9 @@ struct WindowsFiles {
     RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
                                  const std::string& backup)
     {
-        const std::wstring wideTo = FromAnsi(to);
-        const std::wstring wideBackup = FromAnsi(backup);
-        if (ReplaceFileW(wideTo.c_str(), FromAnsi(from).c_str(), wideBackup.c_str(),
+        const std::wstring wideTo = Widen(to, CP_ACP);
+        const std::wstring wideBackup = Widen(backup, CP_ACP);
+        if (ReplaceFileW(wideTo.c_str(), Widen(from, CP_ACP).c_str(), wideBackup.c_str(),
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return RenameResult::Renamed;
         const DWORD error = GetLastError();
@@ -550,15 +554,25 @@ FileText ReadFile(const std::string& path)
     if (std::ferror(file.get()))
         throw EReadError();
     FileText read = reader.Finish();
-    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page.
+    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
+    // that is UTF-8, a file in another code page holds sequences that cannot be read.
     if (reader.IsUnicode())
-        read.text = ToAnsiMarked(FromUtf8(read.text));
+        read.text = ToAnsiMarked(Widen(read.text, CP_UTF8));
+    else if (GetACP() == CP_UTF8)
+        MarkIllFormedUtf8(read.text);
     return read;
 }
 
 unsigned CodePageNumber()
 {
     return GetACP();
+}
+
+std::string SystemTextToUtf8(std::string text)
+{
+    if (GetACP() == CP_UTF8)
+        return text;
+    return ToUtf8(Widen(text, CP_ACP));
 }
 
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)

@@ -498,15 +498,20 @@ TEST(DefaultTemplate, HostileDescriptionsAndPathsGiveWellFormedXml)
 {
     // An entity, a '"' and a ';' in names and in the description, forms, older Delphi
     // packages and an unquoted resource: the project stays one XML document, the
-    // linker's -D"..." one option and the search path one list.
+    // linker's -D"..." one option and the search path one list. The 'e' with an acute
+    // accent is in the tool's own text: UTF-8, or code page 1252 on Windows; the project
+    // file has it in UTF-8 on both.
     Sandbox box;
+    const std::string acute = g_options.windows ? "\xE9" : "\xC3\xA9";
     box.Write("H.dpk", "package H;\r\n{$R 'a&b<c>.res'}\r\n{$R ..\\Design\\H.dcr}\r\n"
-                       "{$DESIGNONLY}{$DESCRIPTION 'x\" -Gpr -Gi- -D\"y & <Tom> \xC3\xA9'}\r\n"
-                       "requires\r\n  rtl, vcl50, VCLX50, VCLJPG50, VCLIE50, dsnide50;\r\n"
-                       "contains\r\n  A in 'lib;C:\\evil\\A.pas',\r\n"
-                       "  B in '..\\..\\run\\library surface\\B.pas' {Form1},\r\n"
-                       "  C in 'x&y<z>\"q\\C.pas' { Frame1 : TFrame };\r\nend.\r\n");
-    const RunResult run = box.Run({"H"});
+                       "{$DESIGNONLY}{$DESCRIPTION 'x\" -Gpr -Gi- -D\"y & <Tom> " +
+                           acute +
+                           "'}\r\n"
+                           "requires\r\n  rtl, vcl50, VCLX50, VCLJPG50, VCLIE50, dsnide50;\r\n"
+                           "contains\r\n  A in 'lib;C:\\evil\\A.pas',\r\n"
+                           "  B in '..\\..\\run\\library surface\\B.pas' {Form1},\r\n"
+                           "  C in 'x&y<z>\"q\\C.pas' { Frame1 : TFrame };\r\nend.\r\n");
+    const RunResult run = box.Run({"H"}, {{"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(Warnings(run),
               "Warning: H.dpk: requires vcl50, a package of an older Delphi; C++ Builder 6 names "
@@ -595,7 +600,9 @@ TEST(WindowsLocale, DoubleByteCodePageKeepsTrailBytesOutOfFileNames)
         std::string entry;
     } const cases[] = {
         {"ja_JP.UTF-8", "P.obj x.obj", Entry("x.pas", "x", "PascalCompiler")},
-        {"en_US.UTF-8", "P.obj " + unit + ".obj", Entry(unit + ".pas", "", "PascalCompiler")},
+        // In code page 1252 the character is U+2022, and the project file is UTF-8.
+        {"en_US.UTF-8", "P.obj x.\xE2\x80\xA2\\.obj",
+         Entry("x.\xE2\x80\xA2\\.pas", "", "PascalCompiler")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

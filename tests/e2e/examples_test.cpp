@@ -44,13 +44,14 @@ TEST(WindowsLocale, DoubleByteCharactersInACommentHideNoBrace)
 
 TEST(WindowsLocale, APrecisionKeepsADoubleByteCharacterWhole)
 {
-    // 0x95 0x5C is one character in code page 932, and two in a western code page.
+    // 0x95 0x5C is one character in code page 932, U+8868, and two in a western code
+    // page, U+2022 and '\\'; the project file has them in UTF-8.
     struct Case {
         const char* locale;
         std::string shown;
     } const cases[] = {
-        {"ja_JP.UTF-8", "[a\x95\\]"},
-        {"en_US.UTF-8", "[a\x95]"},
+        {"ja_JP.UTF-8", "[a\xE8\xA1\xA8]"},
+        {"en_US.UTF-8", "[a\xE2\x80\xA2]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

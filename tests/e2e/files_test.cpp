@@ -669,12 +669,12 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
                     continue;
                 }
                 EXPECT_EQ(output, kSuccess);
-                // The unit in the tool's text: UTF-8 natively, code page 932 on Windows.
+                // The project file is UTF-8 everywhere.
                 std::string unit = "A";
                 if (c.unit == U"\u0141")
                     unit = "\xC5\x81";
                 else if (c.unit == U"\u674e")
-                    unit = g_options.windows ? "\x97\x9B" : "\xE6\x9D\x8E";
+                    unit = "\xE6\x9D\x8E";
                 EXPECT_EQ(scene.Box().Read("X.bpk"),
                           Crlf({"A=X.bpl", "B=X.obj src\\" + unit + ".obj", "C=X.res", "D=rtl.bpi",
                                 "E=X.cpp", "F=" + Entry("X.cpp", "X", "CCompiler"),
@@ -911,6 +911,96 @@ TEST(Notes, MissingTemplateSaysWhereItBelongs)
               "Note: there is no such file; the tool reads its template from its own folder "
               "only: copy defpackage.bpt there from the release archive or the source tree, or "
               "install the tool again\n");
+}
+
+
+/// The text with every placeholder replaced by its text.
+std::string Replaced(std::string text, const std::map<std::string, std::string>& placeholders)
+{
+    for (const auto& [placeholder, value] : placeholders) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+TEST(PackageSource, ProjectFileIsTheSameUtf8OnEverySystem)
+{
+    // The same UTF-16 source, converted natively and on Windows in the code page that
+    // holds its characters, gives the project of its ASCII twin with the characters in
+    // UTF-8 where the twin has placeholders. U+8868 U+793A ends in the byte of '\' in
+    // code page 932.
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> locale;
+        std::u32string description;
+        std::u32string folder;
+    } const cases[] = {
+        {"western", kWestern, U"caf\u00e9", U"Biblioth\u00e8que"},
+        {"Japanese", {{"LC_ALL", "ja_JP.UTF-8"}}, U"\u8868\u793a", U"\u8868\u793a"},
+    };
+    const bool xmllint = std::system("command -v xmllint >/dev/null 2>&1") == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = [](const std::u32string& description, const std::u32string& folder) {
+            return U"package X;\r\n{$DESCRIPTION '" + description +
+                   U"'}\r\nrequires\r\n  rtl;\r\ncontains\r\n  Tabelle in '" + folder +
+                   U"\\Tabelle.pas';\r\nend.\r\n";
+        };
+        const std::string defaultTemplate = ReadFileBytes(g_options.templateFile);
+        Scene twin(Encode(source(U"@D@", U"@F@"), Form::Utf8), defaultTemplate);
+        ASSERT_EQ(twin.Run("X", {}, c.locale), kSuccess);
+        Scene scene(Encode(source(c.description, c.folder), Form::Utf16Little), defaultTemplate);
+        ASSERT_EQ(scene.Run("X", {}, c.locale), kSuccess);
+        EXPECT_EQ(scene.Box().Read("X.bpk"),
+                  Replaced(twin.Box().Read("X.bpk"), {{"@D@", Encode(c.description, Form::Utf8)},
+                                                      {"@F@", Encode(c.folder, Form::Utf8)}}));
+        if (xmllint) {
+            const std::string command = "xmllint --noout '" + scene.Work("X.bpk") + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+    if (!xmllint)
+        GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
+}
+
+TEST(PackageSource, SourceInAWindowsCodePage)
+{
+    // Natively text is UTF-8, and a Latin-1 byte is a character that cannot be read; on
+    // Windows in code page 1252 it is a character, written in UTF-8.
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string templateText;
+        bool templateFails; // natively
+        bool sourceFails; // natively
+        std::string written; // in the project where it converts
+    } const cases[] = {
+        {"in the description", "package X;\r\n{$DESCRIPTION 'caf\xE9'}\r\n", "%9$s\n", false, true,
+         "caf\xC3\xA9\r\n"},
+        {"in a comment", "package X;\r\n// Auteur: Ren\xE9\r\n{$DESCRIPTION 'x'}\r\n", "%9$s\n",
+         false, false, "x\r\n"},
+        {"in the description, which the template leaves out",
+         "package X;\r\n{$DESCRIPTION 'caf\xE9'}\r\n", "%1$s\n", false, false, "X.bpl\r\n"},
+        {"in the template", "package X;\r\n", "%1$s caf\xE9\n", true, false,
+         "X.bpl caf\xC3\xA9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.source, c.templateText);
+        const std::string output = scene.Run("X", {}, kWestern);
+        const bool fails = !g_options.windows && (c.templateFails || c.sourceFails);
+        if (!fails) {
+            EXPECT_EQ(output, kSuccess);
+            EXPECT_EQ(scene.Box().Read("X.bpk"), c.written);
+            continue;
+        }
+        const std::string file = c.templateFails ? TemplatePath(scene.Box()) : "X.dpk";
+        EXPECT_EQ(output, "Wait...\nError: Cannot convert file " + file + " to code page 65001\n");
+        EXPECT_FALSE(scene.Box().Exists("X.bpk"));
+        EXPECT_FALSE(scene.Box().Exists("X.cpp"));
+    }
 }
 
 } // namespace

@@ -133,19 +133,27 @@ TEST(Hostile, ByteSourcesConvert)
     for (char& c : binary)
         c = static_cast<char>(random() % 255 + 1);
 
+    // Natively a byte sequence that is not UTF-8 is a character that cannot be read; on
+    // Windows, in code page 1252 here, every byte is a character, written in UTF-8.
+    const bool windows = g_options.windows;
     struct Case {
         const char* name;
         std::string source;
         std::string project; // "" when only the shape is checked
+        bool fails = false; // "Cannot convert file X.dpk to code page 65001"
     } const cases[] = {
         {"NUL bytes", std::string(1 << 16, '\0'), MinimalProject(".obj")},
         {"NUL after the package line", std::string("package X;\n\0contains\nA;\nend.\n", 29),
          MinimalProject("X.obj")},
-        {"invalid UTF-8",
+        {"not UTF-8",
          "package \xC3\x28\xFF;\ncontains\n  \xE2\x82 in '\xF0\x28\x8C\xBC.pas',\n  "
          "\xC0\xAF;\nend.\n",
-         MinimalProject("\xC3\x28\xFF.obj \xF0\x28\x8C\xBC.obj \xC0\xAF.obj",
-                        {"\xF0\x28\x8C\xBC", "\xC0\xAF"})},
+         windows ? MinimalProject("\xC3\x83(\xC3\xBF.obj \xC3\xB0(\xC5\x92\xC2\xBC.obj "
+                                  "\xC3\x80\xC2\xAF.obj",
+                                  {"\xC3\xB0(\xC5\x92\xC2\xBC", "\xC3\x80\xC2\xAF"})
+                 : "",
+         !windows},
+        {"not UTF-8 in a comment only", "package X; // \xC3\x28\xFF\n", MinimalProject("X.obj")},
         {"a single 20 MB line", "package " + std::string(20 << 20, 'A') + ";",
          MinimalProject(std::string(20 << 20, 'A') + ".obj", {})},
         {"random bytes", binary, ""},
@@ -153,7 +161,13 @@ TEST(Hostile, ByteSourcesConvert)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene(c.source);
-        EXPECT_EQ(scene.Run(), kSuccess);
+        const std::string output = scene.Run("X", {}, {{"LC_ALL", "C.UTF-8"}});
+        if (c.fails) {
+            EXPECT_EQ(output, "Wait...\nError: Cannot convert file X.dpk to code page 65001\n");
+            EXPECT_FALSE(scene.Box().Exists("X.bpk"));
+            continue;
+        }
+        EXPECT_EQ(output, kSuccess);
         const std::string project = scene.Box().Read("X.bpk");
         if (!c.project.empty()) {
             EXPECT_TRUE(project == c.project) << project.substr(0, 400);

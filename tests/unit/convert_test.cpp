@@ -291,3 +291,61 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
         }
     }
 }
+
+TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
+{
+    // Each is written where it is unlike every other: a value that de-duplicates cannot
+    // merge it with text that happens to be its stand-in.
+    const std::string bad(1, kUnreadable);
+    const std::string units = "contains\r\n  X in 'a#\\X.pas',\r\n  Y in 'a!\\Y.pas',\r\n"
+                              "  Z in 'a" +
+                              bad + "\\Z.pas';\r\nend.\r\n";
+    std::string everyByte = "// ";
+    for (int c = 1; c < 256; ++c) {
+        if (c != '\n' && c != '\r')
+            everyByte += static_cast<char>(c);
+    }
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string templateText;
+        bool fails;
+    } const cases[] = {
+        {"folders that only a stand-in tells apart", units, "%7$s\n", true},
+        {"resources that only a stand-in tells apart",
+         "{$R 'a#.res'}\r\n{$R 'a!.res'}\r\n{$R 'a" + bad + ".res'}\r\n", "%8$s\n", true},
+        {"a folder, with only the folders written", "contains\r\n  Z in '" + bad + "\\Z.pas';\r\n",
+         "%7$s\n", true},
+        {"the description, with only the description written",
+         "{$DESCRIPTION 'caf" + bad + "'}\r\n", "%9$s\n", true},
+        {"the description, with only the folders written", "{$DESCRIPTION 'caf" + bad + "'}\r\n",
+         "%7$s\n", false},
+        // Then no byte is free to stand in: the run fails safe.
+        {"a source that holds every byte", everyByte + bad + "\r\n", "%7$s\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const CodePage& codePage : {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper},
+                                         CodePage{NoLeadBytes, AsciiUpper, true}}) {
+            try {
+                MakeProject(PkgNames(), Source(c.source), c.templateText, codePage, 65001);
+                EXPECT_FALSE(c.fails) << "converted";
+            } catch (const EConvertError& e) {
+                EXPECT_TRUE(c.fails) << e.what();
+                EXPECT_STREQ(e.what(), "Cannot convert file dir/Pkg.dpk to code page 65001");
+            }
+        }
+    }
+}
+
+TEST(MakeProject, WarningsShowACharacterThatCouldNotBeReadAsErrorsDo)
+{
+    // '#' in the base name, which an unreadable character was once read as.
+    const RunNames names = MakeRunNames("dir/Q#", "/opt/q/", NoLeadBytes);
+    const Project project = MakeProject(names, Source(std::string("package Q\0;\r\n", 13)),
+                                        "%1$s\n", kSingleByte, 65001);
+    ASSERT_EQ(project.warnings.size(), 1u);
+    EXPECT_EQ(Printable(project.warnings[0], true),
+              "dir/Q#.dpk: the package line names Q\\x00, not Q#; the project's first object "
+              "file is named after the package line: Q\\x00.obj");
+}

@@ -67,6 +67,24 @@ TEST_F(ReadFileTest, TextEndsAtTheFirstNulOrTheEnd)
     }
 }
 
+TEST_F(ReadFileTest, TextIsInTheToolsCodePage)
+{
+    // A Latin-1 byte is no UTF-8: natively a character that cannot be read, on Windows a
+    // character of the ANSI code page (in 932 the lead byte of a character cut short).
+    const std::string latin1 = "{$DESCRIPTION 'caf\xE9'}";
+    const bool utf8 = platform::CodePageNumber() == 65001;
+    WriteBytes(Path("f"), latin1);
+    EXPECT_EQ(platform::ReadFile(Path("f")).text,
+              utf8 ? "{$DESCRIPTION 'caf" + std::string(1, kUnreadable) + "'}" : latin1);
+    // The text is returned in UTF-8 as it is, and so is all of it when it is UTF-8.
+    const std::string text = "{$DESCRIPTION 'caf\xC3\xA9'}";
+    WriteBytes(Path("f"), text);
+    EXPECT_EQ(platform::ReadFile(Path("f")).text, text);
+    if (utf8) {
+        EXPECT_EQ(platform::SystemTextToUtf8(text), text);
+    }
+}
+
 #ifndef _WIN32
 TEST_F(ReadFileTest, HolesAfterTheTextAreSkipped)
 {

@@ -117,6 +117,30 @@ TEST_F(Win32CodePageFiles, Utf16TextIsReadInTheCodePage)
     EXPECT_EQ(platform::CodePageNumber(), GetACP());
 }
 
+TEST(Win32CodePage, TextIsGivenInUtf8)
+{
+    struct Case {
+        unsigned codePage;
+        std::string ansi;
+        std::string utf8;
+    } const cases[] = {
+        {1252, "caf\xE9 Biblioth\xE8que\\ \x80", "caf\xC3\xA9 Biblioth\xC3\xA8que\\ \xE2\x82\xAC"},
+        // U+8868 U+793A, the first with the byte of '\\' as its second.
+        {932, "\x95\\\x8E\xA6\\ \xB1", "\xE8\xA1\xA8\xE7\xA4\xBA\\ \xEF\xBD\xB1"},
+        {932, "", ""},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        if (GetACP() != c.codePage)
+            continue;
+        ++tried;
+        SCOPED_TRACE(c.ansi);
+        EXPECT_EQ(platform::SystemTextToUtf8(c.ansi), c.utf8);
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "code page " << GetACP() << ", neither 1252 nor 932";
+}
+
 TEST_F(Win32CodePageFiles, SuperscriptDigitsNameDevicesInTheirCodePageForm)
 {
     // In code page 1252 0xB9, 0xB2 and 0xB3 are the superscript digits, and COM or LPT

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The number of the UTF-8 code page, which the tool's text is in on POSIX.
+constexpr unsigned kUtf8CodePage = 65001;
+
+/// True when every byte of text is ASCII (below 0x80): such text reads the same in UTF-8
+/// and in every ANSI code page.
+///   "src\\A.pas" => true,  "caf\xC3\xA9" => false
+bool IsAscii(std::string_view text);
+
+/// Makes text well-formed UTF-8: each byte sequence that is not UTF-8 becomes one
+/// kUnreadable, as the longest start of a well-formed sequence it is (a lone byte else).
+/// Overlong forms, surrogates and values above 0x10FFFF are no UTF-8. Text that is
+/// well-formed already, as nearly every text is, is left as it is, without a copy.
+///   "caf\xC3\xA9" => "caf\xC3\xA9",  "caf\xE9" => "caf\0",  "\xE6\x9D!" => "\0!",
+///   "\xC0\xAF" => "\0\0",  "\xED\xA0\x80" => "\0\0\0"
+void MarkIllFormedUtf8(std::string& text);
