@@ -913,7 +913,6 @@ TEST(Notes, MissingTemplateSaysWhereItBelongs)
               "install the tool again\n");
 }
 
-
 /// The text with every placeholder replaced by its text.
 std::string Replaced(std::string text, const std::map<std::string, std::string>& placeholders)
 {
