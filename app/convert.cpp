@@ -23,6 +23,8 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
     names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
     names.projectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
     names.sourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
+    names.projectBackupPath = ChangeFileExt(argument, ".~bpk", isLeadByte);
+    names.sourceFileBackupPath = ChangeFileExt(argument, ".~cpp", isLeadByte);
     names.baseName = NameOnly(argument, isLeadByte);
     names.templatePath = programDirectory + "defpackage.bpt";
     return names;
@@ -43,6 +45,16 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
                          const PackageSource& package, const CodePage& codePage, char standIn)
 {
     Warnings warnings;
+    // The NUL and the missing package line are what such a file gives, not what it is.
+    if (source.looksLikeUtf16) {
+        warnings.push_back(names.sourcePath +
+                           ": the file looks like UTF-16 without its byte-order mark, so reading "
+                           "stopped at byte offset " +
+                           std::to_string(source.end) +
+                           ", a NUL: save it again as UTF-8, or as UTF-16 with its byte-order "
+                           "mark");
+        return warnings;
+    }
     if (source.textAfterEnd) {
         warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
                            std::to_string(source.end) + ", a NUL; the text after it is ignored");
@@ -167,6 +179,18 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 
 namespace {
 
+/// The template's text; the failure of a missing one says where it belongs.
+AnsiString ReadTemplate(const AnsiString& path)
+{
+    try {
+        return platform::ReadFile(path).text;
+    } catch (EFOpenError& e) {
+        if (e.Fault() == FileFault::NoSuchFile)
+            e.SetNote(MissingTemplateNote());
+        throw;
+    }
+}
+
 /// Makes and writes the two outputs from the inputs read.
 Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
 {
@@ -180,11 +204,12 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
                                   platform::SystemCodePage(), codePageNumber);
     if (convert)
         project.text = platform::SystemTextToUtf8(std::move(project.text));
-    platform::WriteFile(names.projectPath, project.text);
+    platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
     // The stamp is the time the project file was complete.
     platform::WriteFile(
         names.sourceFilePath,
-        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()));
+        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()),
+        {names.sourceFileBackupPath, SamePackageSourceFile});
     return project;
 }
 
@@ -195,7 +220,7 @@ Warnings ConvertPackage(const RunNames& names)
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
     FileText source = platform::ReadFile(names.sourcePath);
-    AnsiString templateText = platform::ReadFile(names.templatePath).text;
+    AnsiString templateText = ReadTemplate(names.templatePath);
     return WriteProject(names, std::move(source), std::move(templateText)).warnings;
 }
 
@@ -203,7 +228,7 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
 {
     SharedTemplate shared;
     try {
-        shared.text = platform::ReadFile(path).text;
+        shared.text = ReadTemplate(path);
     } catch (...) {
         shared.failure = std::current_exception();
     }
@@ -218,6 +243,13 @@ Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTempla
     return WriteProject(names, std::move(source), sharedTemplate.text);
 }
 
+AnsiString MissingTemplateNote()
+{
+    return "there is no such file; the tool reads its template from its own folder only: "
+           "copy defpackage.bpt there from the release archive or the source tree, or "
+           "install the tool again";
+}
+
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
 {
     return std::to_string(count) + (count == 1 ? " more argument" : " more arguments") +
@@ -225,7 +257,7 @@ AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePa
            " is converted; to convert several and make their project group, use --group";
 }
 
-AnsiString FailureMessage(std::exception_ptr failure)
+AnsiString FailureMessage(std::exception_ptr failure, bool utf8)
 {
     // No exception at all means the runtime could not even allocate one.
     static const char kOutOfMemory[] = "Out of memory";
@@ -236,8 +268,21 @@ AnsiString FailureMessage(std::exception_ptr failure)
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     } catch (const std::exception& e) {
-        return Printable(e.what());
+        return Printable(e.what(), utf8);
     } catch (...) {
         return "Unknown failure";
+    }
+}
+
+AnsiString FailureNote(std::exception_ptr failure, bool utf8)
+{
+    if (!failure)
+        return AnsiString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return Printable(e.Note(), utf8);
+    } catch (...) {
+        return AnsiString();
     }
 }

@@ -13,12 +13,15 @@ struct RunNames {
     AnsiString sourcePath; // the package source: the argument with ".dpk"
     AnsiString projectPath; // beside it, with ".bpk"
     AnsiString sourceFilePath; // the package main source, with ".cpp"
+    AnsiString projectBackupPath; // where a replaced project file is kept: ".~bpk"
+    AnsiString sourceFileBackupPath; // and a replaced package main source: ".~cpp"
     AnsiString baseName; // the project's name: no folder, no extension
     AnsiString templatePath; // the template in the program's folder
 };
 
 /// The names for the argument, with the template in programDirectory.
-///   "src\MyPack.txt" => src\MyPack.dpk, src\MyPack.bpk, src\MyPack.cpp, MyPack
+///   "src\MyPack.txt" => src\MyPack.dpk, src\MyPack.bpk, src\MyPack.cpp, src\MyPack.~bpk,
+///                       src\MyPack.~cpp, MyPack
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
                       LeadByteTest isLeadByte);
 
@@ -39,14 +42,17 @@ struct Project {
 /// <path> to code page <n>": in the template always, in the source only when it reaches
 /// the project file. The warnings say when text follows the NUL that ended the source,
 /// when it has no package line, and when its package line names another package than
-/// the file's name does, other than in case.
+/// the file's name does, other than in case; for a source that looks like UTF-16 without
+/// its byte-order mark, only that.
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
                     const CodePage& codePage, unsigned codePageNumber);
 
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
 /// the rest. Reads the two inputs, then writes the project file and the package main
-/// source, each complete before the next step, and returns MakeProject's warnings.
+/// source, each complete before the next step, and returns MakeProject's warnings. An
+/// output replaced by other bytes is kept as its backup; the package main source only
+/// when more than its generation stamp changed.
 /// Every failure leaves as an exception.
 Warnings ConvertPackage(const RunNames& names);
 
@@ -65,6 +71,10 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path);
 /// the project's warnings and the packages its source requires.
 Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate);
 
+/// The note after the error for a template that is not in the program's folder: where
+/// the tool looks and how to put it there.
+AnsiString MissingTemplateNote();
+
 /// The warning for arguments after the one that names the package source, which are
 /// ignored (count of them, at least 1), pointing to --group.
 AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath);
@@ -72,5 +82,10 @@ AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePa
 /// The text after "Error: " for a failure: the exception's message, "Out of memory"
 /// for an allocation that failed or when there is no exception at all (the runtime
 /// could not even make one), "Unknown failure" for what carries no message. Control
-/// bytes are shown as \xNN, so that a failure is always one line.
-AnsiString FailureMessage(std::exception_ptr failure);
+/// bytes are shown as \xNN (Printable, with utf8 as the system's text is), so that a
+/// failure is always one line.
+AnsiString FailureMessage(std::exception_ptr failure, bool utf8);
+
+/// The text after "Note: " for a failure, shown as FailureMessage shows its message: the
+/// note of the tool's own exception, "" when there is none.
+AnsiString FailureNote(std::exception_ptr failure, bool utf8);

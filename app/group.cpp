@@ -86,9 +86,11 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
                            UpperMapping fileNameFold)
 {
-    GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath,
-                                    platform::SystemCodePage(), fileNameFold);
-    platform::WriteFile(groupPath, group.text);
+    const CodePage codePage = platform::SystemCodePage();
+    GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath, codePage, fileNameFold);
+    // A group replaced by other bytes is kept, as the IDE keeps it.
+    platform::WriteFile(groupPath, group.text,
+                        {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)});
     return std::move(group.warnings);
 }
 

@@ -47,8 +47,8 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
                         FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold);
 
 /// Makes the group file with the system's full paths and code page and writes it as
-/// platform::WriteFile writes; returns the warnings about its order. Every failure
-/// leaves as an exception.
+/// platform::WriteFile writes, keeping a replaced group of other bytes as GROUP.~bpg;
+/// returns the warnings about its order. Every failure leaves as an exception.
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
                            UpperMapping fileNameFold);
 

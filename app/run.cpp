@@ -26,6 +26,18 @@ constexpr bool kSlashQuestionIsHelp = false;
 constexpr bool kCaseBlindFileNames = false;
 #endif
 
+/// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
+bool TextIsUtf8()
+{
+    return platform::SystemCodePage().utf8;
+}
+
+/// The text as a line of the console shows it.
+AnsiString Shown(std::string_view text)
+{
+    return Printable(text, TextIsUtf8());
+}
+
 const char kGroupOption[] = "--group";
 
 enum class Request { NoArgument, Help, Version, Convert, Group };
@@ -60,7 +72,7 @@ void PrintUsage()
 std::string TemplateLocation()
 {
     try {
-        return Printable(platform::ProgramDirectory() + "defpackage.bpt");
+        return Shown(platform::ProgramDirectory() + "defpackage.bpt");
     } catch (...) {
         return "defpackage.bpt in the program's own folder, which cannot be found now";
     }
@@ -94,13 +106,21 @@ void PrintHelp()
 void PrintWarning(const AnsiString& warning)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "Warning: %s\n", Printable(warning).c_str());
+    std::fprintf(stderr, "Warning: %s\n", Shown(warning).c_str());
     std::fflush(stderr);
 }
 
+/// Prints the "Error: " line on standard output and, when the failure has one, its note
+/// on standard error after it.
 void PrintFailure(std::exception_ptr failure)
 {
-    std::printf("Error: %s\n", FailureMessage(failure).c_str());
+    std::printf("Error: %s\n", FailureMessage(failure, TextIsUtf8()).c_str());
+    const AnsiString note = FailureNote(failure, TextIsUtf8());
+    if (note.empty())
+        return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "Note: %s\n", note.c_str());
+    std::fflush(stderr);
 }
 
 [[noreturn]] void ReportTermination()
@@ -128,8 +148,8 @@ int RunGroup(const std::vector<std::string>& arguments)
             Project project = ConvertPackage(package, sharedTemplate);
             for (const AnsiString& warning : project.warnings)
                 PrintWarning(warning);
-            std::printf("Files %s && %s created.\n", Printable(package.projectPath).c_str(),
-                        Printable(package.sourceFilePath).c_str());
+            std::printf("Files %s && %s created.\n", Shown(package.projectPath).c_str(),
+                        Shown(package.sourceFilePath).c_str());
             members.push_back(
                 {package.baseName, package.projectPath, std::move(project.requiresList)});
         } catch (...) {
@@ -141,7 +161,7 @@ int RunGroup(const std::vector<std::string>& arguments)
         throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
     for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members, fileNameFold))
         PrintWarning(warning);
-    std::printf("Group %s created.\n", Printable(names.groupPath).c_str());
+    std::printf("Group %s created.\n", Shown(names.groupPath).c_str());
     return 0;
 }
 
@@ -173,8 +193,8 @@ int RunRequest(const std::vector<std::string>& arguments)
         PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
     for (const AnsiString& warning : ConvertPackage(names))
         PrintWarning(warning);
-    std::printf("Files %s && %s created.\n", Printable(names.projectPath).c_str(),
-                Printable(names.sourceFilePath).c_str());
+    std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
+                Shown(names.sourceFilePath).c_str());
     return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include "text/string_list.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const char kSeparatorLine[] =
@@ -11,6 +14,21 @@ void AppendTwoDigits(AnsiString& out, int value)
 {
     out += static_cast<char>('0' + value / 10 % 10);
     out += static_cast<char>('0' + value % 10);
+}
+
+/// Where the generation stamp line begins and ends (before its line break); npos for a
+/// text without one.
+std::pair<std::size_t, std::size_t> StampLine(std::string_view text)
+{
+    static const char kStamp[] = "// Generated: ";
+    std::size_t begin = 0;
+    while (begin < text.size() && text.compare(begin, sizeof kStamp - 1, kStamp) != 0) {
+        begin = text.find('\n', begin);
+        begin = begin == std::string_view::npos ? text.size() : begin + 1;
+    }
+    if (begin >= text.size())
+        return {std::string_view::npos, std::string_view::npos};
+    return {begin, std::min(text.find_first_of("\r\n", begin), text.size())};
 }
 
 } // namespace
@@ -55,4 +73,14 @@ AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& 
         kSeparatorLine,
     };
     return JoinLines(lines);
+}
+
+bool SamePackageSourceFile(std::string_view old, std::string_view now)
+{
+    const auto [oldBegin, oldEnd] = StampLine(old);
+    const auto [nowBegin, nowEnd] = StampLine(now);
+    if (oldBegin == std::string_view::npos || nowBegin == std::string_view::npos)
+        return old == now;
+    return old.substr(0, oldBegin) == now.substr(0, nowBegin) &&
+           old.substr(oldEnd) == now.substr(nowEnd);
 }

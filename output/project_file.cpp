@@ -434,7 +434,8 @@ AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
             refusal =
                 names.sourcePath + ": value " + std::to_string(number) + ", " +
                 kXmlValueNames[number - 7] + ", would hold the control character " +
-                Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1)) +
+                Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1),
+                          codePage.utf8) +
                 ", which XML does not allow";
         }
         return TemplateValue(value.text, codePage, refusal);

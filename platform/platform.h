@@ -64,9 +64,10 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
 /// byte other than filler shows that text follows; on POSIX the holes of a sparse file are
 /// skipped, not read.
-/// Others may read the file meanwhile but not write it.
-/// Throws EFOpenError "Cannot open file <path>", or EReadError "Stream read error" when a
-/// read fails part-way.
+/// On Windows others may read the file meanwhile but not write it; on POSIX the read
+/// takes no lock.
+/// Throws EFOpenError "Cannot open file <path>", with the fault the system reported, or
+/// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
 
 /// The number of the code page the tool's text is in: 65001 (UTF-8) on POSIX, the ANSI
@@ -84,14 +85,36 @@ inline CodePage SystemCodePage()
 ///   Windows, code page 1252: "caf\xE9" => "caf\xC3\xA9"
 std::string SystemTextToUtf8(std::string text);
 
+/// How WriteFile keeps the file it replaces.
+struct Backup {
+    /// Where the old file is kept, replacing what is there; "" keeps none.
+    std::string path;
+    /// True when the old bytes count as the new ones, so that there is nothing to keep;
+    /// nullptr compares bytes. Old bytes of another size than the new always differ, so
+    /// it is only asked about two texts of the same size.
+    bool (*same)(std::string_view old, std::string_view now) = nullptr;
+};
+
 /// Makes path a file holding bytes. They are written to a new temporary file in the same
 /// folder (TemporaryFileName), which replaces path only once it is complete and closed;
 /// on any failure, and on the stop signals of PrepareProcess, the temporary file is
 /// removed and whatever was at path stays as it was. A link at path is replaced, and the
 /// file it leads to is never written. A folder, a FIFO, a device or a read-only file at
 /// path is left alone, and so is (on Windows) a file another program holds open for
-/// longer than about a second. Throws EFCreateError "Cannot create file <path>", or
-/// EWriteError "Stream write error" when not all of it could be written.
-void WriteFile(const std::string& path, std::string_view bytes);
+/// longer than about a second.
+/// With backup.path, a file at path whose bytes differ from the new ones (by backup.same)
+/// is kept there, replacing what was there, in the step in which the new file takes its
+/// place: a hard link of the old file is renamed to the backup's name once the new file
+/// stands at path, so that the old or the new file stands at path at every moment, and
+/// when the backup cannot take it, the old file goes back to path. Where the file system
+/// has no hard links, the old file is renamed to the backup's name (ReplaceFileW on
+/// Windows, also while another program holds the old file, which is tried again as
+/// above). A link at path, symbolic or hard, is not kept: nothing of it is lost. A
+/// backup that may not be replaced (a folder, a read-only file ...) is left alone, and so
+/// is path.
+/// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that
+/// cannot be replaced), or EWriteError "Stream write error" when not all of it could be
+/// written, each with the fault the system reported.
+void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
 } // namespace platform

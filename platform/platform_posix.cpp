@@ -85,13 +85,54 @@ private:
     sigset_t previous_;
 };
 
-/// The POSIX calls of a temporary file (PendingFile); the signal handler removes the
-/// registered one.
+/// The fault for an errno value.
+FileFault FaultOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return FileFault::NoSuchFile;
+    case ENOTDIR:
+        return FileFault::NoSuchFolder;
+    case EISDIR:
+        return FileFault::Folder;
+    case ENXIO:
+    case ENODEV:
+        return FileFault::Device;
+    case EACCES:
+    case EPERM:
+        return FileFault::NoPermission;
+    case EROFS:
+        return FileFault::ReadOnlyFileSystem;
+    case ENOSPC:
+    case EDQUOT:
+        return FileFault::NoSpace;
+    case EFBIG:
+        return FileFault::TooLarge;
+    case ENAMETOOLONG:
+        return FileFault::NameTooLong;
+    case ETXTBSY:
+        return FileFault::InUse;
+    default:
+        return FileFault::Unknown;
+    }
+}
+
+/// The fault for what is not a regular file.
+FileFault FaultOfKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return FileFault::Folder;
+    return S_ISFIFO(mode) ? FileFault::Fifo : FileFault::Device;
+}
+
+/// The POSIX calls of writing a file (PendingFile); the signal handler removes the
+/// registered temporary file.
 struct PosixFiles {
     using Handle = int;
     static constexpr Handle kNoHandle = -1;
     using StopHeld = StopSignalsHeld;
     LeadByteTest isLeadByte = IsLeadByte;
+    FileFault fault = FileFault::Unknown;
 
     unsigned long long Seed() const
     {
@@ -101,32 +142,111 @@ struct PosixFiles {
                static_cast<unsigned long long>(now.tv_nsec) ^
                static_cast<unsigned long long>(now.tv_sec) << 30;
     }
-    CreateResult Create(const std::string& name, Handle& handle) const
+    /// A regular file is replaced only when it may be written. Write permission in the mode
+    /// is asked for too: it keeps even a superuser off a file marked read-only, which a
+    /// rename would otherwise replace without asking.
+    Standing Inspect(const std::string& path) const
+    {
+        Standing standing;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0)
+            return standing;
+        // A hard link is a link too: its bytes stay under its other name.
+        if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) {
+            standing.kind = Standing::Link;
+        } else if (!S_ISREG(info.st_mode)) {
+            standing.kind = Standing::Refused;
+            standing.fault = FaultOfKind(info.st_mode);
+        } else if ((info.st_mode & 0222) == 0) {
+            standing.kind = Standing::Refused;
+            standing.fault = FileFault::ReadOnlyFile;
+        } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            standing.kind = Standing::Refused;
+            standing.fault = errno == EACCES ? FileFault::ReadOnlyFile : FaultOf(errno);
+        } else {
+            standing.kind = Standing::File;
+            standing.size = static_cast<unsigned long long>(info.st_size);
+            standing.mode = static_cast<unsigned>(info.st_mode & 0777);
+        }
+        return standing;
+    }
+    template <class Sink> bool Read(const std::string& path, Sink sink) const
+    {
+        const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (file.Get() < 0)
+            return false;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = read(file.Get(), chunk, sizeof chunk);
+            if (got <= 0)
+                return got == 0;
+            if (!sink(std::string_view(chunk, static_cast<std::size_t>(got))))
+                return true;
+        }
+    }
+    CreateResult Create(const std::string& name, Handle& handle)
     {
         handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle >= 0)
             return CreateResult::Created;
-        return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
+        if (errno == EEXIST)
+            return CreateResult::NameTaken;
+        // The name is new, so a missing one is a missing folder.
+        fault = errno == ENOENT ? FileFault::NoSuchFolder : FaultOf(errno);
+        return CreateResult::Failed;
     }
     bool Usable(Handle) const { return true; }
-    bool Close(Handle handle) const { return close(handle) == 0; }
-    void Remove(const std::string& name) const { unlink(name.c_str()); }
-    bool Rename(const std::string& from, const std::string& to) const
+    bool KeepMode(Handle handle, const Standing& old)
     {
-        return rename(from.c_str(), to.c_str()) == 0;
+        return Succeeded(fchmod(handle, static_cast<mode_t>(old.mode)) == 0);
     }
-    bool TryRenameAgain() const { return false; }
+    long long Write(Handle handle, std::string_view part)
+    {
+        const ssize_t wrote = write(handle, part.data(), part.size());
+        Succeeded(wrote >= 0);
+        return wrote;
+    }
+    bool Close(Handle handle) { return Succeeded(close(handle) == 0); }
+    void Remove(const std::string& name) const { unlink(name.c_str()); }
+    RenameResult Rename(const std::string& from, const std::string& to)
+    {
+        return Succeeded(rename(from.c_str(), to.c_str()) == 0) ? RenameResult::Renamed
+                                                                : RenameResult::Failed;
+    }
+    CreateResult Link(const std::string& file, const std::string& name)
+    {
+        if (link(file.c_str(), name.c_str()) == 0)
+            return CreateResult::Created;
+        if (errno == EEXIST)
+            return CreateResult::NameTaken;
+        fault = FaultOf(errno);
+        return CreateResult::Failed;
+    }
+    /// Without hard links the old file itself becomes the backup, and goes back when the
+    /// new one cannot take its place; the stop signals are held off meanwhile.
+    RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
+                                 const std::string& backup)
+    {
+        if (!Succeeded(rename(to.c_str(), backup.c_str()) == 0))
+            return RenameResult::Failed;
+        if (Succeeded(rename(from.c_str(), to.c_str()) == 0))
+            return RenameResult::Renamed;
+        rename(backup.c_str(), to.c_str());
+        return RenameResult::Failed;
+    }
+    bool WaitToRetry() const { return false; }
     static const char* Registered() { return g_pendingFile.load(); }
     static void Register(const char* path) { g_pendingFile = path; }
-};
 
-/// False for a file that is read-only: no write permission in its mode, or none for
-/// this user. The first keeps even a superuser off a file marked read-only, which a
-/// rename would otherwise replace without asking.
-bool Writable(const std::string& path, mode_t mode)
-{
-    return (mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
+private:
+    /// Takes the fault of a call that failed, as errno says, and passes its result on.
+    bool Succeeded(bool succeeded)
+    {
+        if (!succeeded)
+            fault = FaultOf(errno);
+        return succeeded;
+    }
+};
 
 /// The locale the environment names for LC_TIME, as the C library finds it: LC_ALL,
 /// else LC_TIME, else LANG, the first that is set and not empty; "" for none.
@@ -263,9 +383,13 @@ FileText ReadFile(const std::string& path)
     // and a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself
     // from waiting on a FIFO; it changes nothing for a regular file.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        throw EFOpenError(path, FaultOf(errno));
     struct stat info {};
-    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw EFOpenError(path);
+    if (fstat(file.Get(), &info) != 0)
+        throw EFOpenError(path, FaultOf(errno));
+    if (!S_ISREG(info.st_mode))
+        throw EFOpenError(path, FaultOfKind(info.st_mode));
     // The text grows with what is read, never from the file's nominal size. Unicode text
     // becomes UTF-8, the tool's own.
     TextReader reader;
@@ -302,35 +426,9 @@ std::string SystemTextToUtf8(std::string text)
     return text;
 }
 
-void WriteFile(const std::string& path, std::string_view bytes)
+void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
-    // What stands at path decides: a link is replaced, never followed; a regular file is
-    // replaced only when it may be written, and keeps its permissions; a folder, a FIFO
-    // or a device is left alone.
-    struct stat target {};
-    const bool exists = lstat(path.c_str(), &target) == 0;
-    const bool regular = exists && S_ISREG(target.st_mode);
-    if (exists && !S_ISLNK(target.st_mode) && (!regular || !Writable(path, target.st_mode)))
-        throw EFCreateError(path);
-
-    PendingFile<PosixFiles> file(path, PosixFiles{});
-    if (!file.Open())
-        throw EFCreateError(path);
-    if (regular && fchmod(file.Get(), target.st_mode & 0777) != 0)
-        throw EFCreateError(path);
-    // A megabyte at a time: a stop signal waits for the write under way, and a write to a
-    // file is not cut short by one.
-    bool complete = true;
-    for (std::size_t done = 0; complete && done < bytes.size();) {
-        const std::size_t part = std::min<std::size_t>(bytes.size() - done, 1u << 20);
-        const ssize_t wrote = write(file.Get(), bytes.data() + done, part);
-        complete = wrote > 0;
-        done += complete ? static_cast<std::size_t>(wrote) : 0;
-    }
-    if (!file.Close() || !complete)
-        throw EWriteError();
-    if (!file.Commit())
-        throw EFCreateError(path);
+    WriteFileBy(PosixFiles{}, path, bytes, backup);
 }
 
 } // namespace platform

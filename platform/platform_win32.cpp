@@ -162,22 +162,67 @@ public:
     PendingLockHeld& operator=(const PendingLockHeld&) = delete;
 };
 
+/// The fault for a Windows error code.
+FileFault FaultOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return FileFault::NoSuchFile;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return FileFault::NoSuchFolder;
+    case ERROR_ACCESS_DENIED:
+        return FileFault::NoPermission;
+    case ERROR_WRITE_PROTECT:
+        return FileFault::ReadOnlyFileSystem;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileFault::NoSpace;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return FileFault::NameTooLong;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        return FileFault::InUse;
+    default:
+        return FileFault::Unknown;
+    }
+}
+
 /// True for a failure of a rename that may pass once another program lets go of the
 /// target: an indexer, a virus scanner, an editor, or another run replacing the same file.
 bool TargetBusy(DWORD error)
 {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_LOCK_VIOLATION;
+           error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
-/// The Windows calls of a temporary file (PendingFile); the console control handler
-/// removes the registered one.
+/// True when path names a device in the system code page.
+bool IsSystemDeviceName(const std::string& path);
+
+/// The number of names of the file at path; 1 when it cannot be told.
+DWORD HardLinks(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const BOOL known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    return known ? information.nNumberOfLinks : 1;
+}
+
+/// The Windows calls of writing a file (PendingFile); the console control handler removes
+/// the registered temporary file.
 struct WindowsFiles {
     using Handle = HANDLE;
     static inline const Handle kNoHandle = INVALID_HANDLE_VALUE;
     using StopHeld = PendingLockHeld;
     LeadByteTest isLeadByte = IsLeadByte;
-    ULONGLONG renameDeadline = 0; // set at the first failed rename
+    FileFault fault = FileFault::Unknown;
+    ULONGLONG renameDeadline = 0; // set at the first busy rename
 
     unsigned long long Seed() const
     {
@@ -186,30 +231,130 @@ struct WindowsFiles {
         return static_cast<unsigned long long>(GetCurrentProcessId()) << 40 ^
                static_cast<unsigned long long>(now.QuadPart);
     }
+    /// A device name is refused before anything is opened; a reparse point (a link) is
+    /// replaced.
+    Standing Inspect(const std::string& path) const
+    {
+        Standing standing;
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (IsSystemDeviceName(path)) {
+            standing.kind = Standing::Refused;
+            standing.fault = FileFault::Device;
+        } else if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+            standing.kind = Standing::Nothing;
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            standing.kind = Standing::Refused;
+            standing.fault = FileFault::Folder;
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            standing.kind = Standing::Refused;
+            standing.fault = FileFault::ReadOnlyFile;
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+                   HardLinks(path) > 1) {
+            // A hard link is a link too: its bytes stay under its other name.
+            standing.kind = Standing::Link;
+        } else {
+            standing.kind = Standing::File;
+            standing.size =
+                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+        }
+        return standing;
+    }
+    template <class Sink> bool Read(const std::string& path, Sink sink) const
+    {
+        // Shared for all, so that no other run's rename fails on it.
+        const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        char chunk[65536];
+        DWORD got = 0;
+        bool read = true;
+        while ((read = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0 &&
+               sink(std::string_view(chunk, got))) {
+        }
+        CloseHandle(file);
+        return read;
+    }
     /// Shared only for deleting, so the control handler can remove it while it is open.
-    CreateResult Create(const std::string& name, Handle& handle) const
+    CreateResult Create(const std::string& name, Handle& handle)
     {
         handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return CreateResult::Created;
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::NameTaken
-                                                                           : CreateResult::Failed;
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return CreateResult::NameTaken;
+        fault = FaultOf(error);
+        return CreateResult::Failed;
     }
-    bool Usable(Handle handle) const { return GetFileType(handle) == FILE_TYPE_DISK; }
-    bool Close(Handle handle) const { return CloseHandle(handle) != FALSE; }
-    void Remove(const std::string& name) const { DeleteFileA(name.c_str()); }
-    bool Rename(const std::string& from, const std::string& to) const
+    bool Usable(Handle handle)
     {
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+        const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+        if (!disk)
+            fault = FileFault::Device;
+        return disk;
+    }
+    /// Windows files have no mode beyond the read-only attribute, which a file replaced
+    /// never has.
+    bool KeepMode(Handle, const Standing&) const { return true; }
+    long long Write(Handle handle, std::string_view part)
+    {
+        DWORD wrote = 0;
+        if (!Succeeded(::WriteFile(handle, part.data(), static_cast<DWORD>(part.size()), &wrote,
+                                   nullptr) != FALSE))
+            return -1;
+        return wrote;
+    }
+    bool Close(Handle handle) { return Succeeded(CloseHandle(handle) != FALSE); }
+    void Remove(const std::string& name) const { DeleteFileA(name.c_str()); }
+    RenameResult Rename(const std::string& from, const std::string& to)
+    {
+        return Renamed(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE);
+    }
+    /// Only for a file that may be moved now: a link of a file that another program holds
+    /// without delete sharing could not be removed again. Such a file is left to
+    /// ReplaceUnlinked, which says it is busy.
+    CreateResult Link(const std::string& file, const std::string& name)
+    {
+        const HANDLE probe = CreateFileA(
+            file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            fault = FaultOf(GetLastError());
+            return CreateResult::Failed;
+        }
+        CloseHandle(probe);
+        if (CreateHardLinkA(name.c_str(), file.c_str(), nullptr))
+            return CreateResult::Created;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return CreateResult::NameTaken;
+        fault = FaultOf(error);
+        return CreateResult::Failed;
+    }
+    /// Where there are no hard links (FAT), ReplaceFileW keeps the old file as the backup.
+    /// When it moved the old file away but could not move the new one in, the old one is
+    /// moved back.
+    RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
+                                 const std::string& backup)
+    {
+        const std::wstring wideTo = Widen(to, CP_ACP);
+        const std::wstring wideBackup = Widen(backup, CP_ACP);
+        if (ReplaceFileW(wideTo.c_str(), Widen(from, CP_ACP).c_str(), wideBackup.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return RenameResult::Renamed;
+        const DWORD error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            MoveFileExW(wideBackup.c_str(), wideTo.c_str(), 0);
+        SetLastError(error);
+        return Renamed(false);
     }
     /// While another program has the target open without allowing the move, it is tried
-    /// again every 10 ms for about a second; a read-only target fails at once.
-    bool TryRenameAgain()
+    /// again every 10 ms for about a second.
+    bool WaitToRetry()
     {
-        if (!TargetBusy(GetLastError()))
-            return false;
         const ULONGLONG now = GetTickCount64();
         if (renameDeadline == 0)
             renameDeadline = now + 1000;
@@ -220,21 +365,29 @@ struct WindowsFiles {
     }
     static const char* Registered() { return g_pendingFile; }
     static void Register(const char* path) { g_pendingFile = path; }
-};
 
-/// Writes all of bytes to the file, a megabyte at a time; false when that fails. Under
-/// Wine, Ctrl-C reaches the program only once the write under way is done.
-bool WriteAll(HANDLE file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-        DWORD wrote = 0;
-        if (!::WriteFile(file, bytes.data(), part, &wrote, nullptr) || wrote == 0)
-            return false;
-        bytes.remove_prefix(wrote);
+private:
+    /// Takes the fault of a call that failed, as GetLastError says, and passes its result
+    /// on.
+    bool Succeeded(bool succeeded)
+    {
+        if (!succeeded)
+            fault = FaultOf(GetLastError());
+        return succeeded;
     }
-    return true;
-}
+    /// What a rename that succeeded or failed did: a failure is Busy when another program
+    /// holds the target and a later try may pass.
+    RenameResult Renamed(bool succeeded)
+    {
+        if (succeeded)
+            return RenameResult::Renamed;
+        // A read-only target was refused before, so a denied rename is one in use.
+        const DWORD error = GetLastError();
+        const bool busy = TargetBusy(error);
+        fault = busy ? FileFault::InUse : FaultOf(error);
+        return busy ? RenameResult::Busy : RenameResult::Failed;
+    }
+};
 
 /// The system code page's forms of the superscript digits that name devices, found once.
 const SuperscriptDigits& SystemSuperscriptDigits()
@@ -250,7 +403,6 @@ const SuperscriptDigits& SystemSuperscriptDigits()
     return digits;
 }
 
-/// True when path names a device in the system code page.
 bool IsSystemDeviceName(const std::string& path)
 {
     return IsDeviceName(path, IsLeadByte, SystemSuperscriptDigits());
@@ -379,10 +531,18 @@ FileText ReadFile(const std::string& path)
     // forever. Others may go on reading the file, but nobody may change it while it is
     // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
     if (IsSystemDeviceName(path))
-        throw EFOpenError(path);
+        throw EFOpenError(path, FileFault::Device);
     FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
-    if (!file || !IsDiskFile(file.get()))
-        throw EFOpenError(path);
+    if (!file) {
+        // The runtime reports a folder as a file it may not open.
+        const DWORD error = static_cast<DWORD>(_doserrno);
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        throw EFOpenError(path, folder ? FileFault::Folder : FaultOf(error));
+    }
+    if (!IsDiskFile(file.get()))
+        throw EFOpenError(path, FileFault::Device);
     // The text grows with what is read, never from the file's nominal size.
     TextReader reader;
     char chunk[65536];
@@ -415,23 +575,9 @@ std::string SystemTextToUtf8(std::string text)
     return ToUtf8(Widen(text, CP_ACP));
 }
 
-void WriteFile(const std::string& path, std::string_view bytes)
+void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
-    if (IsSystemDeviceName(path))
-        throw EFCreateError(path);
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        throw EFCreateError(path);
-
-    PendingFile<WindowsFiles> file(path, WindowsFiles{});
-    if (!file.Open())
-        throw EFCreateError(path);
-    const bool complete = WriteAll(file.Get(), bytes);
-    if (!file.Close() || !complete)
-        throw EWriteError();
-    if (!file.Commit())
-        throw EFCreateError(path);
+    WriteFileBy(WindowsFiles{}, path, bytes, backup);
 }
 
 } // namespace platform

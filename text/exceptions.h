@@ -2,29 +2,83 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-/// Base of every failure the tool reports; the message is printed after "Error: ".
+/// What the system reported about a file it would not open, create or write.
+enum class FileFault {
+    Unknown,
+    NoSuchFile,
+    NoSuchFolder, // the folder the file is to be in
+    Folder,
+    Fifo,
+    Device,
+    NoPermission,
+    ReadOnlyFile,
+    ReadOnlyFileSystem,
+    NoSpace,
+    TooLarge, // beyond the file-size limit of the process
+    NameTooLong,
+    InUse, // Windows: another program holds it open
+};
+
+/// The fault in words, for a note: FileFault::Folder => "it is a folder, not a file".
+/// "" for FileFault::Unknown.
+std::string FaultText(FileFault fault);
+
+/// Base of the failures the tool finds itself; the message is printed after "Error: ",
+/// and the note, a line of the cause, when it is not empty, after "Note: ". Other
+/// exceptions end a run the same way, with no note (see FailureMessage).
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message, std::string note = std::string())
+        : std::runtime_error(message), note_(std::move(note))
+    {
+    }
+    const std::string& Note() const noexcept { return note_; }
+    void SetNote(std::string note) { note_ = std::move(note); }
+
+private:
+    std::string note_;
+};
+
+/// A failure with a file whose cause the system reported; the note says it in words.
+class EFileError : public Exception {
+public:
+    EFileError(const std::string& message, FileFault fault)
+        : Exception(message, FaultText(fault)), fault_(fault)
+    {
+    }
+    FileFault Fault() const noexcept { return fault_; }
+
+private:
+    FileFault fault_;
 };
 
 /// A file could not be opened for reading.
-class EFOpenError : public Exception {
+class EFOpenError : public EFileError {
 public:
-    explicit EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
+    explicit EFOpenError(const std::string& path, FileFault fault = FileFault::Unknown)
+        : EFileError("Cannot open file " + path, fault)
+    {
+    }
 };
 
 /// A file could not be created or replaced.
-class EFCreateError : public Exception {
+class EFCreateError : public EFileError {
 public:
-    explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
+    explicit EFCreateError(const std::string& path, FileFault fault = FileFault::Unknown)
+        : EFileError("Cannot create file " + path, fault)
+    {
+    }
 };
 
 /// Not all of a file could be written.
-class EWriteError : public Exception {
+class EWriteError : public EFileError {
 public:
-    EWriteError() : Exception("Stream write error") {}
+    explicit EWriteError(FileFault fault = FileFault::Unknown)
+        : EFileError("Stream write error", fault)
+    {
+    }
 };
 
 /// A file could not be read to its end after it was opened.

@@ -54,10 +54,10 @@ bool TextReader::Add(std::string_view piece)
         piece.remove_prefix(taken.size());
         AddStart();
     }
-    if (textAfterEnd_)
+    if (Done())
         return true;
     AddInForm(piece);
-    return textAfterEnd_;
+    return Done();
 }
 
 void TextReader::AddStart()
@@ -92,6 +92,8 @@ FileText TextReader::Finish()
     result.text = std::move(text_);
     result.end = end_;
     result.textAfterEnd = textAfterEnd_;
+    // A first line that the end of the file cut short has told all it can.
+    result.looksLikeUtf16 = looksLikeUtf16_ || (telling_ && offset_ > 1);
     return result;
 }
 
@@ -136,11 +138,14 @@ void TextReader::AddBytes(std::string_view bytes)
             return;
         }
         End(offset_ + nul);
+        // A NUL as the first or second byte may be half of a UTF-16 character.
+        telling_ = end_ <= 1;
         offset_ += nul + 1;
         bytes.remove_prefix(nul + 1);
     }
+    const std::uint64_t at = offset_;
     offset_ += bytes.size();
-    LookAfterEnd(bytes);
+    LookAfterEnd(bytes, at);
 }
 
 unsigned TextReader::UnitSize() const
@@ -153,8 +158,8 @@ void TextReader::AddUnits(std::string_view bytes)
     const bool little = form_ == Form::Utf16Little || form_ == Form::Utf32Little;
     const unsigned size = UnitSize();
     std::size_t at = 0;
-    // Once the text has ended, what follows is only looked at, byte by byte.
-    for (; at < bytes.size() && !ended_; ++at) {
+    // Once the text has ended, what follows is only looked at, code unit by code unit.
+    for (; at < bytes.size() && !textAfterEnd_; ++at) {
         const unsigned value = static_cast<unsigned char>(bytes[at]);
         unit_ = little ? unit_ | value << (8 * unitBytes_) : unit_ << 8 | value;
         ++offset_;
@@ -163,10 +168,12 @@ void TextReader::AddUnits(std::string_view bytes)
         const unsigned unit = unit_;
         unit_ = 0;
         unitBytes_ = 0;
-        AddUnit(unit);
+        if (ended_)
+            LookAfterEnd(unit);
+        else
+            AddUnit(unit);
     }
     offset_ += bytes.size() - at;
-    LookAfterEnd(bytes.substr(at));
 }
 
 void TextReader::AddUnit(unsigned unit)
@@ -209,12 +216,33 @@ void TextReader::End(std::uint64_t at)
     end_ = at;
 }
 
-void TextReader::LookAfterEnd(std::string_view bytes)
+void TextReader::LookAfterEnd(std::string_view bytes, std::uint64_t at)
 {
-    for (const char byte : bytes) {
-        if (!IsFiller(byte)) {
+    for (std::size_t i = 0; i < bytes.size() && !Done(); ++i, ++at) {
+        const char byte = bytes[i];
+        if (!IsFiller(byte))
             textAfterEnd_ = true;
-            return;
+        if (!telling_)
+            continue;
+        // The NULs stand where the one that ended the text stood, every second byte; the
+        // other bytes go on to the end of the first line.
+        if (at % 2 == end_ % 2) {
+            telling_ = byte == '\0';
+        } else if (at == 1 && byte == '\0') {
+            telling_ = false; // two NULs first: no character at all
+        } else if (byte == '\n') {
+            telling_ = false;
+            looksLikeUtf16_ = true;
         }
     }
+}
+
+void TextReader::LookAfterEnd(unsigned unit)
+{
+    textAfterEnd_ = unit > 0x7F || !IsFiller(static_cast<char>(unit));
+}
+
+bool TextReader::Done() const
+{
+    return textAfterEnd_ && !telling_;
 }

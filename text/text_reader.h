@@ -14,8 +14,14 @@ struct FileText {
     std::string text;
     /// The byte offset of the NUL that ended the text, or the file's size.
     std::uint64_t end = 0;
-    /// True when a byte other than NUL and white space follows that NUL.
+    /// True when something other than NUL and white space follows that NUL: a byte, or in
+    /// a Unicode file a character.
     bool textAfterEnd = false;
+    /// True for a file without a byte-order mark that looks like UTF-16: the NUL that ended
+    /// the text is its first or second byte, and every second byte of its first line, up
+    /// to the first LF or the end of the file, is a NUL, and no other: 70 00 61 00 0A 00,
+    /// or 00 70 00 61 00 0A.
+    bool looksLikeUtf16 = false;
 };
 
 /// True for the bytes that may follow the end of a text without being text left unread:
@@ -35,7 +41,8 @@ bool IsFiller(char byte);
 class TextReader {
 public:
     /// Takes the next piece of the file; true once the rest of the file need not be read:
-    /// the text has ended and something other than filler has followed it.
+    /// the text has ended, something other than filler has followed it, and the first
+    /// line has told whether the file looks like UTF-16.
     bool Add(std::string_view piece);
 
     /// True once the NUL that ends the text has come: what follows is only looked at.
@@ -64,7 +71,12 @@ private:
     void AddUnit(unsigned unit);
     void AddCharacter(unsigned c);
     void End(std::uint64_t at);
-    void LookAfterEnd(std::string_view bytes);
+    /// Looks at bytes after the end of a text that is no Unicode, the first at offset at.
+    void LookAfterEnd(std::string_view bytes, std::uint64_t at);
+    /// Takes a code unit after the end of a Unicode text.
+    void LookAfterEnd(unsigned unit);
+    /// True once nothing more needs to be looked at.
+    bool Done() const;
 
     Form form_ = Form::Unknown;
     std::string start_; // the first bytes, until the form can be told by them
@@ -73,6 +85,8 @@ private:
     bool ended_ = false;
     std::uint64_t end_ = 0;
     bool textAfterEnd_ = false;
+    bool telling_ = false; // the first line is still to tell whether it looks like UTF-16
+    bool looksLikeUtf16_ = false;
     unsigned unitBytes_ = 0; // bytes of the code unit under way
     unsigned unit_ = 0; // its value so far
     unsigned highSurrogate_ = 0; // UTF-16: a high surrogate waiting for its low one

@@ -196,9 +196,24 @@ TEST(Warnings, WhatWasNotReadIsSaidOnStandardError)
         {"UTF-16 without its mark",
          utf16WithoutMark,
          {"X"},
-         "Warning: X.dpk: reading stopped at byte offset 1, a NUL; the text after it is ignored\n"
+         "Warning: X.dpk: the file looks like UTF-16 without its byte-order mark, so reading "
+         "stopped at byte offset 1, a NUL: save it again as UTF-8, or as UTF-16 with its "
+         "byte-order mark\n",
+         false},
+        {"a dagger after a UTF-16 NUL, its bytes two blanks",
+         std::string("\xFF\xFEp\0;\0\r\0\n\0\0\0\x20\x20", 14),
+         {"X"},
+         "Warning: X.dpk: reading stopped at byte offset 10, a NUL; the text after it is "
+         "ignored\n"
          "Warning: X.dpk: no package line; the project's first object file is \".obj\"\n",
          false},
+        {"C1 controls and direction overrides in the package line",
+         "package Y\xC2\x9B[2J\xE2\x80\xAE;\r\n",
+         {"X"},
+         "Warning: X.dpk: the package line names Y\\xC2\\x9B[2J\\xE2\\x80\\xAE, not X; the "
+         "project's first object file is named after the package line: "
+         "Y\\xC2\\x9B[2J\\xE2\\x80\\xAE.obj\n",
+         true},
         {"another package's name",
          "package G113CR69;\r\n",
          {"X"},
@@ -640,6 +655,7 @@ TEST(WindowsFiles, SharedOnlyAsFarAsItIsSafe)
             error.replace(error.size() - 1, 1, TemplatePath(box));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(AfterBanner(run), "Wait...\nError: " + error + "\n");
+        EXPECT_EQ(Warnings(run), "Note: another program has the file open\n");
         EXPECT_EQ(box.Read("X.cpp"), "old");
     }
 }

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <regex>
@@ -22,6 +24,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -76,6 +79,12 @@ TEST(Outputs, LinksInTheirPlaceAreReplacedNotFollowed)
         EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
         EXPECT_NE(scene.Box().Read("X.cpp").find("// Generated: "), std::string::npos);
         EXPECT_FALSE(scene.Box().Exists("absent.txt"));
+        // Nothing of a link is lost, so none is kept as a backup. Wine shows a symbolic
+        // link as the file it leads to, and Quillan.exe keeps what that holds.
+        if (!c.symbolic || !g_options.windows) {
+            EXPECT_FALSE(scene.Box().Exists("X.~bpk"));
+            EXPECT_FALSE(scene.Box().Exists("X.~cpp"));
+        }
     }
 }
 
@@ -94,11 +103,17 @@ TEST(Outputs, ReadOnlyOutputIsLeftAlone)
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         EXPECT_EQ(scene.Run(),
                   std::string("Wait...\nError: Cannot create file ") + c.output + "\n");
+        EXPECT_EQ(scene.Errors(), "Note: it is a read-only file\n");
         EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
-        if (c.projectReplaced)
+        EXPECT_FALSE(scene.Box().Exists("X.~cpp"));
+        // A run that fails after the project was written keeps the earlier one.
+        if (c.projectReplaced) {
             EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
-        else
+            EXPECT_EQ(scene.Box().Read("X.~bpk"), "earlier project\r\n");
+        } else {
             EXPECT_EQ(scene.Box().Read("X.bpk"), "earlier project\r\n");
+            EXPECT_FALSE(scene.Box().Exists("X.~bpk"));
+        }
     }
 }
 
@@ -128,10 +143,15 @@ TEST(Outputs, WriteBeyondTheFileSizeLimitKeepsTheEarlierOutput)
         scene.Box().Write("X.bpk", "earlier project\r\n");
         scene.Box().Write("X.cpp", "earlier source\r\n");
         // SIGXFSZ has its default action here: a tool that did not ignore it would die.
+        scene.Box().Write("X.~cpp", "older source\r\n");
         EXPECT_EQ(scene.Run("X", RunOptions{0, 60, c.limit}),
                   "Wait...\nError: Stream write error\n");
+        EXPECT_EQ(scene.Errors(),
+                  "Note: the file would exceed the size limit set for the process\n");
         EXPECT_EQ(scene.Box().Read("X.bpk"), c.project);
         EXPECT_EQ(scene.Box().Read("X.cpp"), "earlier source\r\n");
+        EXPECT_EQ(scene.Box().Read("X.~cpp"), "older source\r\n");
+        EXPECT_EQ(scene.Box().Exists("X.~bpk"), c.project != "earlier project\r\n");
     }
 }
 
@@ -330,6 +350,10 @@ TEST(Failures, ControlCharactersInPathsAreShownAsEscapes)
          "Wait...\nError: Cannot open file a\\x0AError: fake\\x1B[2J.dpk\n"},
         {"b\tc\nd", "b\tc\nd.dpk",
          "Wait...\nFiles b\\x09c\\x0Ad.bpk && b\\x09c\\x0Ad.cpp created.\n"},
+        // UTF-8 C1 controls and a direction override, shown byte by byte.
+        {"e\xC2\x9B[2J\xE2\x80\xAE.x", "e\xC2\x9B[2J\xE2\x80\xAE.dpk",
+         "Wait...\nFiles e\\xC2\\x9B[2J\\xE2\\x80\\xAE.bpk && e\\xC2\\x9B[2J\\xE2\\x80\\xAE.cpp "
+         "created.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -340,8 +364,9 @@ TEST(Failures, ControlCharactersInPathsAreShownAsEscapes)
             scene.Box().Write(c.source, kSource);
         EXPECT_EQ(scene.Run(c.argument), c.shown);
         if (c.source) {
-            EXPECT_TRUE(scene.Box().Exists("b\tc\nd.bpk"));
-            EXPECT_TRUE(scene.Box().Exists("b\tc\nd.cpp"));
+            const std::string stem(c.source, std::strlen(c.source) - 4);
+            EXPECT_TRUE(scene.Box().Exists(stem + ".bpk"));
+            EXPECT_TRUE(scene.Box().Exists(stem + ".cpp"));
         }
     }
 }
@@ -432,6 +457,7 @@ TEST(WindowsDevices, NamesAreRefusedWithoutWaiting)
         // The time limit ends a run that waits on a device with SIGALRM.
         EXPECT_EQ(scene.Run(c.argument, RunOptions{0, 30, 0}),
                   std::string("Wait...\nError: Cannot open file ") + c.source + "\n");
+        EXPECT_EQ(scene.Errors(), "Note: it is a device, not a file\n");
         std::vector<std::string> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(scene.Box().Work()))
             files.push_back(entry.path().filename().string());
@@ -658,6 +684,233 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
             }
         }
     }
+}
+
+/// The names in the sandbox's work folder, sorted.
+std::vector<std::string> WorkNames(const Scene& scene)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scene.Box().Work()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Backups, ReplacedOutputIsKeptWhenItDiffers)
+{
+    const std::string project = MinimalProject("X.obj");
+    const char* const kNone = nullptr;
+    struct Case {
+        const char* name;
+        const char* project; // X.bpk before the run, or none
+        const char* source; // X.cpp before: "stamp" for what the run writes but the stamp
+        const char* projectBackup; // X.~bpk before
+        bool readOnlyBackup;
+        const char* error; // the run's error, or none
+        const char* note;
+        const char* keptProject; // X.~bpk after: "old" for what X.bpk held
+        const char* keptSource; // X.~cpp after: "old" for what X.cpp held
+    } const cases[] = {
+        {"no old files", kNone, kNone, kNone, false, kNone, kNone, kNone, kNone},
+        {"equal old files", "new", "stamp", kNone, false, kNone, kNone, kNone, kNone},
+        {"a different project", "hand-edited\r\n", "stamp", kNone, false, kNone, kNone, "old",
+         kNone},
+        {"a different main source", "new", "// mine\r\n", kNone, false, kNone, kNone, kNone, "old"},
+        {"an old backup is replaced", "hand-edited\r\n", "stamp", "older\r\n", false, kNone, kNone,
+         "old", kNone},
+        {"an old backup stays while the project is equal", "new", "stamp", "older\r\n", false,
+         kNone, kNone, "older\r\n", kNone},
+        {"a read-only backup", "hand-edited\r\n", "stamp", "older\r\n", true,
+         "Cannot create file X.~bpk", "it is a read-only file", "older\r\n", kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        std::string stamp;
+        if (c.source && std::string(c.source) == "stamp") {
+            // What the run writes, but for the time of its stamp.
+            ASSERT_EQ(scene.Run(), kSuccess);
+            stamp = scene.Box().Read("X.cpp");
+            const std::size_t at = stamp.find("// Generated: ");
+            ASSERT_NE(at, std::string::npos);
+            stamp.replace(at + 14, 20, "01-01-2001  01:01:01");
+            fs::remove(scene.Work("X.bpk"));
+        }
+        const std::string oldProject = !c.project                        ? ""
+                                       : std::string(c.project) == "new" ? project
+                                                                         : c.project;
+        const std::string oldSource = !c.source ? "" : stamp.empty() ? c.source : stamp;
+        if (c.project)
+            scene.Box().Write("X.bpk", oldProject);
+        if (c.source)
+            scene.Box().Write("X.cpp", oldSource);
+        if (c.projectBackup)
+            scene.Box().Write("X.~bpk", c.projectBackup);
+        if (c.readOnlyBackup)
+            fs::permissions(scene.Work("X.~bpk"), fs::perms::owner_read);
+        const std::string output = scene.Run();
+        if (c.error) {
+            EXPECT_EQ(output, std::string("Wait...\nError: ") + c.error + "\n");
+            EXPECT_EQ(scene.Errors(), std::string("Note: ") + c.note + "\n");
+            EXPECT_EQ(scene.Box().Read("X.bpk"), oldProject);
+        } else {
+            EXPECT_EQ(output, kSuccess);
+            EXPECT_EQ(scene.Errors(), "");
+            EXPECT_EQ(scene.Box().Read("X.bpk"), project);
+        }
+        const auto kept = [](const char* expected, const std::string& old) {
+            return std::string(expected) == "old" ? old : std::string(expected);
+        };
+        std::vector<std::string> names = {"X.bpk", "X.cpp", "X.dpk"};
+        if (c.keptProject) {
+            EXPECT_EQ(scene.Box().Read("X.~bpk"), kept(c.keptProject, oldProject));
+            names.push_back("X.~bpk");
+        }
+        if (c.keptSource) {
+            EXPECT_EQ(scene.Box().Read("X.~cpp"), kept(c.keptSource, oldSource));
+            names.push_back("X.~cpp");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(WorkNames(scene), names);
+    }
+}
+
+TEST(Backups, OutputPathNeverStandsEmpty)
+{
+    // Runs that each replace a different project and main source are stopped at ever
+    // later moments (Ctrl-C under Wine), while the outputs' paths are watched throughout.
+    std::string bigTemplate = kMinimalTemplate;
+    bigTemplate += std::string(4 << 20, 'x') + "\n";
+    Scene scene(kSource, bigTemplate);
+    scene.Box().Write("X.bpk", "first project\r\n");
+    scene.Box().Write("X.cpp", "first source\r\n");
+    /// Counts the moments an output's path stands empty, until it ends.
+    struct Watcher {
+        explicit Watcher(const Scene& scene)
+            : thread([this, &scene] {
+                  while (watching) {
+                      for (const char* name : {"X.bpk", "X.cpp"}) {
+                          if (access(scene.Work(name).c_str(), F_OK) != 0)
+                              ++missing;
+                      }
+                  }
+              })
+        {
+        }
+        ~Watcher()
+        {
+            watching = false;
+            thread.join();
+        }
+        std::atomic<bool> watching{true};
+        std::atomic<int> missing{0};
+        std::thread thread;
+    };
+    Watcher watcher(scene);
+    int stopped = 0;
+    const int runs = g_options.windows ? 25 : 40;
+    for (int i = 0; i < runs; ++i) {
+        const std::string project = "project " + std::to_string(i) + "\r\n";
+        const std::string source = "source " + std::to_string(i) + "\r\n";
+        scene.Box().Write("X.bpk", project);
+        scene.Box().Write("X.cpp", source);
+        const StartedRun run = scene.Box().Start({"X"}, {}, RunOptions{0, 120, 0});
+        // Not before the run has its standard output, which Finish reads.
+        while (!fs::exists(run.outputPath))
+            usleep(100);
+        usleep(static_cast<useconds_t>(i * (g_options.windows ? 40000 : 1000)));
+        kill(run.process, SIGINT);
+        const RunResult result = scene.Box().Finish(run);
+        // Wine ends a run stopped before the program could set its handler with status 0.
+        const bool converted = result.output.find(" created.") != std::string::npos;
+        stopped += !converted;
+        // The old file or the new, and the old one kept exactly when it was replaced.
+        const std::string now = scene.Box().Read("X.bpk");
+        if (now == project) {
+            EXPECT_FALSE(converted) << i;
+        } else {
+            EXPECT_EQ(now.compare(0, 9, "A=X.bpl\r\n"), 0) << i;
+            EXPECT_EQ(scene.Box().Read("X.~bpk"), project) << i;
+        }
+        if (scene.Box().Read("X.cpp") != source) {
+            EXPECT_EQ(scene.Box().Read("X.~cpp"), source) << i;
+        }
+        EXPECT_EQ(scene.LeftBehind(), std::vector<std::string>{}) << i;
+    }
+    EXPECT_EQ(watcher.missing, 0);
+    EXPECT_GT(stopped, 0) << "no run was stopped";
+}
+
+TEST(Notes, EachFailureSaysWhy)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void(const Scene&)> prepare;
+        const char* argument;
+        std::string error; // after "Error: "
+        std::string note; // after "Note: "
+        bool nativeOnly;
+        bool unprivileged = false; // only where the user is not the superuser, who may
+                                   // read and write it all the same
+    } const cases[] = {
+        {"no such source", [](const Scene&) {}, "Missing", "Cannot open file Missing.dpk",
+         "there is no such file", false},
+        {"a folder for the source", [](const Scene& s) { s.Box().MakeDir("D.dpk"); }, "D",
+         "Cannot open file D.dpk", "it is a folder, not a file", false},
+        {"a FIFO for the source", [](const Scene& s) { mkfifo(s.Work("F.dpk").c_str(), 0600); },
+         "F", "Cannot open file F.dpk", "it is a FIFO, not a file", true},
+        {"a device for the source",
+         [](const Scene& s) { fs::create_symlink("/dev/null", s.Work("N.dpk")); }, "N",
+         "Cannot open file N.dpk", "it is a device, not a file", true},
+        {"a source without permission",
+         [](const Scene& s) {
+             s.Box().Write("P.dpk", kSource);
+             fs::permissions(s.Work("P.dpk"), fs::perms::none);
+         },
+         "P", "Cannot open file P.dpk", "no permission: the system denied access", true, true},
+        {"a folder for the template",
+         [](const Scene& s) {
+             s.Box().RemoveTemplate();
+             fs::create_directory(s.Box().Bin() + "/defpackage.bpt");
+         },
+         "X", "", "it is a folder, not a file", false},
+        {"a folder for the project", [](const Scene& s) { s.Box().MakeDir("X.bpk"); }, "X",
+         "Cannot create file X.bpk", "it is a folder, not a file", false},
+        {"a FIFO for the main source",
+         [](const Scene& s) { mkfifo(s.Work("X.cpp").c_str(), 0600); }, "X",
+         "Cannot create file X.cpp", "it is a FIFO, not a file", true},
+        {"a read-only project",
+         [](const Scene& s) {
+             s.Box().Write("X.bpk", "old");
+             fs::permissions(s.Work("X.bpk"), fs::perms::owner_read);
+         },
+         "X", "Cannot create file X.bpk", "it is a read-only file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nativeOnly && g_options.windows)
+            continue;
+        if (c.unprivileged && root)
+            continue;
+        Scene scene;
+        c.prepare(scene);
+        const std::string error =
+            c.error.empty() ? "Cannot open file " + TemplatePath(scene.Box()) : c.error;
+        EXPECT_EQ(scene.Run(c.argument), "Wait...\nError: " + error + "\n");
+        EXPECT_EQ(scene.Errors(), "Note: " + c.note + "\n");
+    }
+}
+
+TEST(Notes, MissingTemplateSaysWhereItBelongs)
+{
+    Scene scene;
+    scene.Box().RemoveTemplate();
+    EXPECT_EQ(scene.Run(), "Wait...\nError: Cannot open file " + TemplatePath(scene.Box()) + "\n");
+    EXPECT_EQ(scene.Errors(),
+              "Note: there is no such file; the tool reads its template from its own folder "
+              "only: copy defpackage.bpt there from the release archive or the source tree, or "
+              "install the tool again\n");
 }
 
 /// The text with every placeholder replaced by its text.

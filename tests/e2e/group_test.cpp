@@ -165,6 +165,7 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
         bool withTemplate;
         std::string output;
         std::vector<const char*> written;
+        std::string notes; // on standard error, one for each failure
     } const cases[] = {
         {"a missing source",
          true,
@@ -172,7 +173,8 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
          "Wait...\nError: Cannot open file Missing.dpk\n"
          "Wait...\nFiles C.bpk && C.cpp created.\n"
          "Error: Group G.bpg not written: 1 of 3 packages failed\n",
-         {"A.bpk", "C.bpk"}},
+         {"A.bpk", "C.bpk"},
+         "Note: there is no such file\n"},
         // The template is read once, and each package reports it as a run of its own would.
         {"no template",
          false,
@@ -180,7 +182,8 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
          "Wait...\nError: Cannot open file Missing.dpk\n"
          "Wait...\nError: Cannot open file @\n"
          "Error: Group G.bpg not written: 3 of 3 packages failed\n",
-         {}},
+         {},
+         "Note: @\nNote: there is no such file\nNote: @\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +199,13 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
         for (std::size_t at; (at = output.find('@')) != std::string::npos;)
             output.replace(at, 1, TemplatePath(box));
         EXPECT_EQ(AfterBanner(run), output);
+        std::string notes = c.notes;
+        for (std::size_t at; (at = notes.find('@')) != std::string::npos;)
+            notes.replace(at, 1,
+                          "there is no such file; the tool reads its template from its own "
+                          "folder only: copy defpackage.bpt there from the release archive or "
+                          "the source tree, or install the tool again");
+        EXPECT_EQ(Warnings(run), notes);
         EXPECT_EQ(box.Exists("A.bpk"), c.withTemplate);
         EXPECT_EQ(box.Exists("C.bpk"), c.withTemplate);
         EXPECT_FALSE(box.Exists("G.bpg"));
@@ -212,7 +222,24 @@ TEST(Group, AGroupThatCannotBeWrittenFailsAfterItsPackages)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(AfterBanner(run),
               "Wait...\nFiles A.bpk && A.cpp created.\nError: Cannot create file G.bpg\n");
+    EXPECT_EQ(Warnings(run), "Note: it is a folder, not a file\n");
     EXPECT_TRUE(box.Exists("A.bpk"));
+}
+
+TEST(Group, AReplacedGroupThatDiffersIsKept)
+{
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("A.dpk", "package A;\r\n");
+    ASSERT_EQ(box.Run({"--group", "G", "A"}).status, 0);
+    const std::string group = box.Read("G.bpg");
+    // The same group again keeps nothing; an edited one is kept as G.~bpg.
+    ASSERT_EQ(box.Run({"--group", "G", "A"}).status, 0);
+    EXPECT_FALSE(box.Exists("G.~bpg"));
+    box.Write("G.bpg", "edited\r\n");
+    ASSERT_EQ(box.Run({"--group", "G", "A"}).status, 0);
+    EXPECT_EQ(box.Read("G.bpg"), group);
+    EXPECT_EQ(box.Read("G.~bpg"), "edited\r\n");
 }
 
 TEST(Group, ACircleIsBuiltInTheOrderGivenWithOneWarning)

@@ -124,13 +124,31 @@ std::string AfterBanner(const RunResult& run)
 std::string Warnings(const RunResult& run)
 {
     const std::string errors = Console(run.errors);
+    // A note may only follow an error, one for each at most; after the error that ended
+    // a run, as the last line.
+    const std::string output = Console(run.output);
+    std::size_t errorLines = 0;
+    for (std::size_t at = output.find("\nError: "); at != std::string::npos;
+         at = output.find("\nError: ", at + 1))
+        ++errorLines;
+    const bool endedByError =
+        errorLines == 1 && output.find('\n', output.find("\nError: ") + 1) == output.size() - 1;
+    std::size_t notes = 0;
     std::size_t start = 0;
     while (start < errors.size()) {
         std::size_t end = errors.find('\n', start);
         EXPECT_NE(end, std::string::npos) << "a last line without its end: " << errors;
         end = std::min(end, errors.size());
         const std::string line = errors.substr(start, end - start);
-        EXPECT_EQ(line.compare(0, 9, "Warning: "), 0) << "not a warning: " << line;
+        const bool note = line.compare(0, 6, "Note: ") == 0;
+        if (note) {
+            EXPECT_LE(++notes, errorLines) << "a note without an error: " << line;
+            if (endedByError) {
+                EXPECT_GE(end + 1, errors.size()) << "a note before other lines: " << errors;
+            }
+        } else {
+            EXPECT_EQ(line.compare(0, 9, "Warning: "), 0) << "not a warning: " << line;
+        }
         EXPECT_TRUE(std::none_of(line.begin(), line.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 32; }))
             << "a control byte in: " << line;

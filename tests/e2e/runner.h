@@ -129,7 +129,8 @@ std::string TemplatePath(const Sandbox& box);
 std::string Console(const std::string& output);
 
 /// Checks that every line of a run's standard error is a warning, "Warning: " and text
-/// without control bytes, and returns them as a user reads them.
+/// without control bytes, but for one note, "Note: ", as the last line of a run that
+/// failed; returns the lines as a user reads them.
 std::string Warnings(const RunResult& run);
 
 /// Checks the three banner lines of a run (an empty line, the product, the credit) and
@@ -171,7 +172,8 @@ public:
                     const std::map<std::string, std::string>& environment = {}) const;
 
     /// Checks a finished run and returns what it printed after the banner. Standard error
-    /// may only hold "Warning: " lines; Errors() gives them.
+    /// may only hold "Warning: " lines, and a "Note: " line last after an error; Errors()
+    /// gives them.
     std::string Check(const RunResult& run) const;
 
     /// What the last run checked printed on standard error, as a user reads it.

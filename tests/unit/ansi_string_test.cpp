@@ -42,18 +42,36 @@ TEST(AnsiString, EqualsUpperCaseComparesWithTheGivenMapping)
 
 TEST(AnsiString, PrintableShowsControlBytesAsHex)
 {
+    // In UTF-8 text the C1 controls and the direction overrides and isolates are shown
+    // too, every byte of them; in a code page such as 1252 their bytes are characters.
     struct Case {
         std::string text;
-        std::string shown;
+        std::string utf8;
+        std::string codePage;
     } const cases[] = {
-        {"a\nb", "a\\x0Ab"},
-        {"\r\n", "\\x0D\\x0A"},
-        {std::string("\0\x1f\x7f", 3), "\\x00\\x1F\\x7F"},
-        {"plain \\x41 ~\x80\xff", "plain \\x41 ~\x80\xff"}, // 128 and up stay as they are
-        {"", ""},
+        {"a\nb", "a\\x0Ab", "a\\x0Ab"},
+        {"\r\n", "\\x0D\\x0A", "\\x0D\\x0A"},
+        {std::string("\0\x1f\x7f", 3), "\\x00\\x1F\\x7F", "\\x00\\x1F\\x7F"},
+        {"plain \\x41 ~", "plain \\x41 ~", "plain \\x41 ~"},
+        {"", "", ""},
+        // U+0080, U+009B (CSI) and U+009F; U+00A0 and U+0100 are no controls.
+        {"\xC2\x80\xC2\x9B[2J\xC2\x9F", "\\xC2\\x80\\xC2\\x9B[2J\\xC2\\x9F",
+         "\xC2\x80\xC2\x9B[2J\xC2\x9F"},
+        {"\xC2\xA0\xC4\x80\xC2", "\xC2\xA0\xC4\x80\xC2", "\xC2\xA0\xC4\x80\xC2"},
+        // U+202A to U+202E and U+2066 to U+2069, not their neighbours U+2029, U+202F,
+        // U+2065 and U+206A.
+        {"a\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9!",
+         "a\\xE2\\x80\\xAA\\xE2\\x80\\xAE\\xE2\\x81\\xA6\\xE2\\x81\\xA9!",
+         "a\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9!"},
+        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x80",
+         "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x80",
+         "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x80"},
+        // Code page 1252 bytes 0x80 to 0x9F and 0xFF are characters in either.
+        {"~\x80\x9b\xff", "~\x80\x9b\xff", "~\x80\x9b\xff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(Printable(c.text), c.shown);
+        EXPECT_EQ(Printable(c.text, true), c.utf8);
+        EXPECT_EQ(Printable(c.text, false), c.codePage);
     }
 }

@@ -46,22 +46,31 @@ TEST(RunNames, EveryNameComesFromTheArgumentAsTyped)
     EXPECT_EQ(MakeRunNames("d\x95\\p.x", "", NoLeadBytes).baseName, "p");
 }
 
-TEST(FailureMessage, AlwaysOneLine)
+TEST(FailureMessage, AlwaysOneLineWithItsNote)
 {
+    EFOpenError folder("x\xC2\x9B.dpk", FileFault::Folder);
     struct Case {
         const char* name;
         std::exception_ptr failure;
         std::string message;
+        std::string note;
     } const cases[] = {
-        {"runtime error", std::make_exception_ptr(std::runtime_error("a\nb\r")), "a\\x0Ab\\x0D"},
-        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")), "Cannot open file x.dpk"},
-        {"no memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
-        {"no exception at all", nullptr, "Out of memory"},
-        {"not an exception", std::make_exception_ptr(42), "Unknown failure"},
+        {"runtime error", std::make_exception_ptr(std::runtime_error("a\nb\r")), "a\\x0Ab\\x0D",
+         ""},
+        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")), "Cannot open file x.dpk",
+         ""},
+        {"with a fault", std::make_exception_ptr(folder), "Cannot open file x\\xC2\\x9B.dpk",
+         "it is a folder, not a file"},
+        {"note set later", std::make_exception_ptr(Exception("m", "a\x1b[1mnote")), "m",
+         "a\\x1B[1mnote"},
+        {"no memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory", ""},
+        {"no exception at all", nullptr, "Out of memory", ""},
+        {"not an exception", std::make_exception_ptr(42), "Unknown failure", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureMessage(c.failure), c.message);
+        EXPECT_EQ(FailureMessage(c.failure, true), c.message);
+        EXPECT_EQ(FailureNote(c.failure, true), c.note);
     }
 }
 
@@ -174,6 +183,10 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
     cut.textAfterEnd = true;
     FileText cutAndNameless = Source("");
     cutAndNameless.textAfterEnd = true;
+    FileText utf16 = Source("p");
+    utf16.end = 1;
+    utf16.textAfterEnd = true;
+    utf16.looksLikeUtf16 = true;
     const RunNames umlaut = MakeRunNames("Z\xC4HLER.dpk", "/opt/q/", NoLeadBytes);
     struct Case {
         const char* name;
@@ -214,6 +227,12 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
          cutAndNameless,
          {"dir/Pkg.dpk: reading stopped at byte offset 0, a NUL; the text after it is ignored",
           "dir/Pkg.dpk: no package line; the project's first object file is \".obj\""}},
+        {"UTF-16 without its mark",
+         PkgNames(),
+         utf16,
+         {"dir/Pkg.dpk: the file looks like UTF-16 without its byte-order mark, so reading "
+          "stopped at byte offset 1, a NUL: save it again as UTF-8, or as UTF-16 with its "
+          "byte-order mark"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +345,7 @@ TEST(MakeProject, WarningsShowACharacterThatCouldNotBeReadAsErrorsDo)
     const Project project = MakeProject(names, Source(std::string("package Q\0;\r\n", 13)),
                                         "%1$s\n", kSingleByte, 65001);
     ASSERT_EQ(project.warnings.size(), 1u);
-    EXPECT_EQ(Printable(project.warnings[0]),
+    EXPECT_EQ(Printable(project.warnings[0], true),
               "dir/Q#.dpk: the package line names Q\\x00, not Q#; the project's first object "
               "file is named after the package line: Q\\x00.obj");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,10 @@ struct FakeState {
     bool createFails = false;
     bool usable = true;
     int renameFailures = 0; // renames that fail before one succeeds
-    int retries = 0; // how many failed renames the system tries again
+    bool busy = true; // they fail as Busy, else as Failed
+    int retries = 0; // how many busy renames the system waits to try again
+    std::map<std::string, std::string> contents; // of the files that have any
+    std::string refusedTarget; // renames to it fail
 };
 FakeState g_state;
 
@@ -38,6 +42,7 @@ struct FakeFiles {
         StopHeld& operator=(const StopHeld&) = delete;
     };
     LeadByteTest isLeadByte = NoLeadBytes;
+    FileFault fault = FileFault::Unknown;
 
     unsigned long long Seed() const { return g_state.nextSeed++; }
     platform::CreateResult Create(const std::string& name, Handle& handle) const
@@ -47,23 +52,41 @@ struct FakeFiles {
         if (g_state.createFails)
             return platform::CreateResult::Failed;
         g_state.files.insert(name);
+        g_state.contents[name] = "new";
         handle = 3;
         return platform::CreateResult::Created;
     }
     bool Usable(Handle) const { return g_state.usable; }
     bool Close(Handle) const { return true; }
     void Remove(const std::string& name) const { g_state.files.erase(name); }
-    bool Rename(const std::string& from, const std::string& to) const
+    platform::RenameResult Rename(const std::string& from, const std::string& to) const
     {
         if (g_state.renameFailures > 0) {
             --g_state.renameFailures;
-            return false;
+            return g_state.busy ? platform::RenameResult::Busy : platform::RenameResult::Failed;
         }
+        if (to == g_state.refusedTarget)
+            return platform::RenameResult::Failed;
         g_state.files.erase(from);
         g_state.files.insert(to);
-        return true;
+        g_state.contents[to] = g_state.contents[from];
+        g_state.contents.erase(from);
+        return platform::RenameResult::Renamed;
     }
-    bool TryRenameAgain() const { return g_state.retries-- > 0; }
+    platform::CreateResult Link(const std::string& file, const std::string& name) const
+    {
+        if (g_state.files.count(name) != 0)
+            return platform::CreateResult::NameTaken;
+        g_state.files.insert(name);
+        g_state.contents[name] = g_state.contents[file];
+        return platform::CreateResult::Created;
+    }
+    platform::RenameResult ReplaceUnlinked(const std::string&, const std::string&,
+                                           const std::string&) const
+    {
+        return platform::RenameResult::Failed;
+    }
+    bool WaitToRetry() const { return g_state.retries-- > 0; }
     static const char* Registered() { return g_state.registered; }
     static void Register(const char* path)
     {
@@ -108,20 +131,23 @@ TEST_F(PendingFileTest, EveryOtherWayOutRemovesAndUnregisters)
         const char* what;
         bool usable;
         int renameFailures;
+        bool busy;
         int retries;
+        int renamesLeft; // of the failures, once the commit has given up
         bool opened;
-        bool committed;
     } const cases[] = {
-        {"no commit", true, 0, 0, true, false},
-        {"a failed rename", true, 1, 0, true, false},
-        {"renames that fail as long as they are tried again", true, 4, 3, true, false},
-        {"what was created is no file to write", false, 0, 0, false, false},
+        {"no commit", true, 0, true, 0, 0, true},
+        {"a busy rename", true, 1, true, 0, 0, true},
+        {"renames that stay busy as long as they are tried again", true, 4, true, 3, 0, true},
+        {"a rename that failed is not tried again", true, 2, false, 5, 1, true},
+        {"what was created is no file to write", false, 0, true, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_state = FakeState();
         g_state.usable = c.usable;
         g_state.renameFailures = c.renameFailures;
+        g_state.busy = c.busy;
         g_state.retries = c.retries;
         g_state.files = {"X.bpk"};
         {
@@ -131,21 +157,46 @@ TEST_F(PendingFileTest, EveryOtherWayOutRemovesAndUnregisters)
             if (c.opened && c.renameFailures > 0) {
                 file.Close();
                 EXPECT_FALSE(file.Commit());
-                EXPECT_EQ(g_state.renameFailures, c.renameFailures - c.retries - 1);
+                EXPECT_EQ(g_state.renameFailures, c.renamesLeft);
             }
         }
         EXPECT_EQ(g_state.files, (std::set<std::string>{"X.bpk"}));
         EXPECT_EQ(g_state.registered, nullptr);
     }
-    // A rename tried again until it passes commits.
+    // A rename tried again until it passes commits, with the backup when one is asked for.
     g_state = FakeState();
     g_state.renameFailures = 2;
     g_state.retries = 2;
     File file("X.bpk", FakeFiles{});
     ASSERT_TRUE(file.Open());
     file.Close();
-    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(file.Commit("X.~bpk"));
+    EXPECT_EQ(g_state.files, (std::set<std::string>{"X.bpk", "X.~bpk"}));
+}
+
+TEST_F(PendingFileTest, BackupThatCannotBeMadeLeavesTheTargetAsItWas)
+{
+    g_state.files = {"X.bpk"};
+    g_state.contents["X.bpk"] = "old";
+    g_state.refusedTarget = "X.~bpk";
+    {
+        File file("X.bpk", FakeFiles{});
+        ASSERT_TRUE(file.Open());
+        file.Close();
+        EXPECT_FALSE(file.Commit("X.~bpk"));
+        EXPECT_EQ(g_state.registered, nullptr);
+    }
     EXPECT_EQ(g_state.files, (std::set<std::string>{"X.bpk"}));
+    EXPECT_EQ(g_state.contents["X.bpk"], "old");
+    // Made, it holds the old file, and the target the new one.
+    g_state.refusedTarget.clear();
+    File file("X.bpk", FakeFiles{});
+    ASSERT_TRUE(file.Open());
+    file.Close();
+    EXPECT_TRUE(file.Commit("X.~bpk"));
+    EXPECT_EQ(g_state.files, (std::set<std::string>{"X.bpk", "X.~bpk"}));
+    EXPECT_EQ(g_state.contents["X.bpk"], "new");
+    EXPECT_EQ(g_state.contents["X.~bpk"], "old");
 }
 
 TEST_F(PendingFileTest, TakenNamesAreDrawnAgainAHundredTimes)

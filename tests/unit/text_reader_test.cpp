@@ -157,8 +157,51 @@ TEST(TextReader, ReadingStopsOnceTextFollowsTheEnd)
     EXPECT_FALSE(utf16.Add("\xFE"));
     EXPECT_FALSE(utf16.Add(Bytes("\xFF\0", 2)));
     EXPECT_FALSE(utf16.Ended());
-    EXPECT_TRUE(utf16.Add(Bytes("a\0\0x", 4)));
+    EXPECT_TRUE(utf16.Add(Bytes("a\0\0x\0", 5)));
     EXPECT_EQ(utf16.Finish().text, "a");
+}
+
+TEST(TextReader, WhatFollowsTheEndIsLookedAtInTheFilesForm)
+{
+    // After a UTF-16 or UTF-32 NUL, characters are text, whatever their bytes; a file
+    // without a mark may look like UTF-16.
+    struct After {
+        const char* name;
+        std::string file;
+        bool textAfterEnd;
+        bool looksLikeUtf16;
+    } const cases[] = {
+        {"U+2020 after a UTF-16 NUL", Bytes("\xFF\xFEp\0\0\0\x20\x20", 8), true, false},
+        {"U+0A0D after a UTF-16 NUL", Bytes("\xFE\xFF\0a\0\0\x0A\x0D", 8), true, false},
+        {"blank, tab, CR and LF after a UTF-16 NUL",
+         Bytes("\xFE\xFF\0a\0\0\0 \0\t\0\r\0\n\0\0", 16), false, false},
+        {"U+20202020 after a UTF-32 NUL", Utf32Little(U"a") + Bytes("\0\0\0\0    ", 8), true,
+         false},
+        {"a blank after a UTF-32 NUL", Utf32Little(U"a") + Bytes("\0\0\0\0 \0\0\0", 8), false,
+         false},
+        {"UTF-16 little-endian without a mark", Bytes("p\0a\0c\0\r\0\n\0x\0y", 13), true, true},
+        {"UTF-16 big-endian without a mark", Bytes("\0p\0a\0\n\0\0x\0", 11), true, true},
+        {"UTF-16 without a mark, one line", Bytes("p\0a\0", 4), true, true},
+        {"one character", Bytes("p\0", 2), false, true},
+        {"a line end first", Bytes("p\0\n\0\0\0x", 7), true, true},
+        {"a NUL alone", Bytes("\0", 1), false, false},
+        {"NULs alone", Bytes("\0\0\0\0", 4), false, false},
+        {"two NULs first", Bytes("\0\0p\0", 4), true, false},
+        {"two characters without a NUL between", Bytes("p\0ab\0", 5), true, false},
+        {"a line end where a NUL belongs", Bytes("p\0a\n\0", 5), true, false},
+        {"a NUL at the third byte", Bytes("pa\0c\0k\0", 7), true, false},
+        {"after a UTF-8 mark", Bytes("\xEF\xBB\xBFp\0a\0", 7), true, false},
+    };
+    for (const After& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool unicode = false;
+        for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+            SCOPED_TRACE("cut " + std::to_string(cut));
+            const FileText read = ReadInPieces(c.file, cut, 1, unicode);
+            EXPECT_EQ(read.textAfterEnd, c.textAfterEnd);
+            EXPECT_EQ(read.looksLikeUtf16, c.looksLikeUtf16);
+        }
+    }
 }
 
 } // namespace

@@ -146,6 +146,143 @@ TEST_F(WriteFileTest, WhatCannotBeReplacedIsLeftAlone)
     fs::permissions(Path("readonly.bpk"), fs::perms::owner_write, fs::perm_options::add);
 }
 
+/// Counts old and new texts the same when they differ only in their first byte.
+bool SameButFirst(std::string_view old, std::string_view now)
+{
+    return old.substr(1) == now.substr(1);
+}
+
+TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
+{
+    const char* const kAbsent = nullptr;
+    struct Case {
+        const char* what;
+        const char* old; // at X.bpk before, or absent
+        const char* backup; // at X.~bpk before, or absent
+        bool readOnlyBackup;
+        bool same; // compared by SameButFirst, else byte for byte
+        const char* written; // at X.bpk after: the new text, or the old one on a failure
+        const char* kept; // at X.~bpk after
+    } const cases[] = {
+        {"no old file", kAbsent, kAbsent, false, false, "new", kAbsent},
+        {"no old file, a backup stays", kAbsent, "older", false, false, "new", "older"},
+        {"an equal old file", "new", kAbsent, false, false, "new", kAbsent},
+        {"an equal old file, a backup stays", "new", "older", false, false, "new", "older"},
+        {"a different old file", "old", kAbsent, false, false, "new", "old"},
+        {"a longer old file", "new!", kAbsent, false, false, "new", "new!"},
+        {"an old backup is replaced", "old", "older", false, false, "new", "old"},
+        {"the same by the rule", "Xew", "older", false, true, "new", "older"},
+        {"different by the rule", "Xex", kAbsent, false, true, "new", "Xex"},
+        {"a read-only backup stops the run", "old", "older", true, false, "old", "older"},
+        {"a read-only backup that is not needed", "new", "older", true, false, "new", "older"},
+    };
+    const std::string path = Path("X.bpk");
+    const std::string backup = Path("X.~bpk");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.old)
+            WriteBytes(path, c.old);
+        if (c.backup)
+            WriteBytes(backup, c.backup);
+        if (c.readOnlyBackup)
+            fs::permissions(backup, fs::perms::all, fs::perm_options::remove);
+        const platform::Backup keep{backup, c.same ? SameButFirst : nullptr};
+        try {
+            platform::WriteFile(path, "new", keep);
+            EXPECT_EQ(std::string(c.written), "new");
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + backup);
+            EXPECT_EQ(e.Note(), "it is a read-only file");
+        }
+        EXPECT_EQ(ReadBytes(path), c.written);
+        EXPECT_EQ(fs::exists(backup), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(ReadBytes(backup), c.kept);
+        }
+        // Nothing else is left: no temporary file, no link of the old file.
+        std::vector<std::string> expected = {"X.bpk"};
+        if (c.kept)
+            expected.insert(expected.begin(), "X.~bpk");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(), expected);
+        if (c.readOnlyBackup)
+            fs::permissions(backup, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(path);
+        fs::remove(backup);
+    }
+    // Files of many pieces, differing in the last byte or not at all.
+    const std::string big(200000, 'x');
+    WriteBytes(path, big.substr(1) + "y");
+    platform::WriteFile(path, big, {backup});
+    EXPECT_EQ(ReadBytes(backup), big.substr(1) + "y");
+    fs::remove(backup);
+    platform::WriteFile(path, big, {backup});
+    EXPECT_FALSE(fs::exists(backup));
+}
+
+TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
+{
+    // Nothing of a link is lost: what it leads to stays, and so do the bytes of a hard
+    // link under its other name.
+    WriteBytes(Path("source.dpk"), "source");
+    fs::create_hard_link(Path("source.dpk"), Path("X.cpp"));
+    platform::WriteFile(Path("X.cpp"), "new", {Path("X.~cpp")});
+    EXPECT_EQ(ReadBytes(Path("X.cpp")), "new");
+    std::vector<std::string> names = {"X.cpp", "source.dpk"};
+#ifdef _WIN32
+    if (CreateSymbolicLinkA(Path("X.bpk").c_str(), Path("source.dpk").c_str(), 0))
+        names.push_back("X.bpk");
+#else
+    fs::create_symlink("source.dpk", Path("X.bpk"));
+    names.push_back("X.bpk");
+#endif
+    if (names.size() == 3) {
+        platform::WriteFile(Path("X.bpk"), "new", {Path("X.~bpk")});
+        EXPECT_FALSE(fs::is_symlink(Path("X.bpk")));
+        EXPECT_EQ(ReadBytes(Path("X.bpk")), "new");
+    }
+    EXPECT_EQ(ReadBytes(Path("source.dpk")), "source");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Names(), names);
+}
+
+TEST_F(WriteFileTest, RefusalsSayWhy)
+{
+    fs::create_directory(Path("folder.bpk"));
+    WriteBytes(Path("readonly.bpk"), "kept");
+    fs::permissions(Path("readonly.bpk"), fs::perms::all, fs::perm_options::remove);
+    WriteBytes(Path("X.bpk"), "old");
+    fs::create_directory(Path("X.~bpk"));
+    struct Case {
+        std::string path;
+        std::string backup;
+        std::string refused;
+        std::string note;
+    } cases[] = {
+        {Path("folder.bpk"), "", Path("folder.bpk"), "it is a folder, not a file"},
+        {Path("readonly.bpk"), "", Path("readonly.bpk"), "it is a read-only file"},
+        {Path("no/such/X.bpk"), "", Path("no/such/X.bpk"), "there is no such folder"},
+        {Path("X.bpk"), Path("X.~bpk"), Path("X.~bpk"), "it is a folder, not a file"},
+#ifdef _WIN32
+        {Path("con.bpk"), "", Path("con.bpk"), "it is a device, not a file"},
+#else
+        {"/dev/null", "", "/dev/null", "it is a device, not a file"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            platform::WriteFile(c.path, "new", {c.backup});
+            ADD_FAILURE() << "written";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + c.refused);
+            EXPECT_EQ(e.Note(), c.note);
+        }
+    }
+    EXPECT_EQ(ReadBytes(Path("X.bpk")), "old");
+    fs::permissions(Path("readonly.bpk"), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(WriteFileTest, TargetsAtTheSystemsLimitsAreWritten)
 {
     // The longest name in the test's folder, and the longest path in a folder as deep as
@@ -180,18 +317,22 @@ TEST_F(WriteFileTest, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const std::string path = Path("X.bpk");
     WriteBytes(path, "earlier");
+    WriteBytes(Path("X.~bpk"), "older");
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
-        platform::WriteFile(path, std::string(10000, 'x'));
+        platform::WriteFile(path, std::string(10000, 'x'), {Path("X.~bpk")});
         ADD_FAILURE() << "no failure";
     } catch (const EWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
+        EXPECT_EQ(e.Note(), "the file would exceed the size limit set for the process");
     }
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    // The file and its backup as they were.
     EXPECT_EQ(ReadBytes(path), "earlier");
-    EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
+    EXPECT_EQ(ReadBytes(Path("X.~bpk")), "older");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"X.bpk", "X.~bpk"}));
 }
 #endif
 
@@ -210,7 +351,13 @@ TEST_F(WriteFileTest, TargetHeldOpenByAnotherProgramIsLeftAlone)
     WriteBytes(path, "earlier");
     const HANDLE other = HoldOpen(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    ExpectRefused(path);
+    try {
+        platform::WriteFile(path, "new", {Path("X.~bpk")});
+        ADD_FAILURE() << "written";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(e.Note(), "another program has the file open");
+    }
     CloseHandle(other);
     EXPECT_EQ(ReadBytes(path), "earlier");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
@@ -233,6 +380,18 @@ TEST_F(WriteFileTest, TargetLetGoWithinASecondIsReplaced)
     release.join();
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
+    // And with a backup, which is made once the file is let go.
+    const HANDLE again = HoldOpen(path);
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    std::thread releaseAgain([again] {
+        Sleep(300);
+        CloseHandle(again);
+    });
+    platform::WriteFile(path, "newer", {Path("X.~bpk")});
+    releaseAgain.join();
+    EXPECT_EQ(ReadBytes(path), "newer");
+    EXPECT_EQ(ReadBytes(Path("X.~bpk")), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"X.bpk", "X.~bpk"}));
 }
 #endif
 
