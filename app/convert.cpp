@@ -128,12 +128,24 @@ std::optional<StandIns> ChooseStandIns(std::string_view text, std::string_view b
 
 /// The failure of a character of the package source that could not be read and reaches
 /// the project file. In code page 65001 the source is nearly always one saved in a Windows
-/// code page. Failures carry no note yet; once they do, this is the place for one, in code
-/// page 65001 only: save the source as UTF-8 (iconv -f CP1252 -t UTF-8) or as UTF-16 with
-/// its byte-order mark.
+/// code page, and the note says how to save it again.
 EConvertError SourceConvertError(const RunNames& names, unsigned codePageNumber)
 {
-    return EConvertError(names.sourcePath, codePageNumber);
+    EConvertError failure(names.sourcePath, codePageNumber);
+    if (codePageNumber == kUtf8CodePage)
+        failure.SetNote("the source is not UTF-8: save it again as UTF-8 (from a Windows code "
+                        "page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its byte-order mark");
+    return failure;
+}
+
+/// The failure of a template holding a character that could not be read.
+EConvertError TemplateConvertError(const RunNames& names, unsigned codePageNumber)
+{
+    EConvertError failure(names.templatePath, codePageNumber);
+    if (codePageNumber == kUtf8CodePage)
+        failure.SetNote("the template is not UTF-8: save it again as UTF-8 or as UTF-16 with "
+                        "its byte-order mark");
+    return failure;
 }
 
 } // namespace
@@ -143,7 +155,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
-        throw EConvertError(names.templatePath, codePageNumber);
+        throw TemplateConvertError(names, codePageNumber);
     const ProjectNames projectNames = {names.sourcePath, names.templatePath, names.baseName};
     Project project;
     if (source.text.find(kUnreadable) == AnsiString::npos) {

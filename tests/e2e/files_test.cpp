@@ -997,6 +997,13 @@ TEST(PackageSource, SourceInAWindowsCodePage)
         }
         const std::string file = c.templateFails ? TemplatePath(scene.Box()) : "X.dpk";
         EXPECT_EQ(output, "Wait...\nError: Cannot convert file " + file + " to code page 65001\n");
+        EXPECT_EQ(scene.Errors(),
+                  c.templateFails
+                      ? "Note: the template is not UTF-8: save it again as UTF-8 or as UTF-16 "
+                        "with its byte-order mark\n"
+                      : "Note: the source is not UTF-8: save it again as UTF-8 (from a Windows "
+                        "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its byte-order "
+                        "mark\n");
         EXPECT_FALSE(scene.Box().Exists("X.bpk"));
         EXPECT_FALSE(scene.Box().Exists("X.cpp"));
     }
