@@ -1,5 +1,6 @@
 #include "app/group.h"
 
+#include "output/project_file.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
@@ -9,17 +10,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-
-namespace {
-
-/// The library a package makes: its project's name with ".bpl", as the project file
-/// names it.
-AnsiString LibraryOf(const AnsiString& baseName)
-{
-    return baseName + ".bpl";
-}
-
-} // namespace
 
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
@@ -41,7 +31,7 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
         if (!added) {
             const RunNames& first = names.packages[known->second];
             throw Exception(first.sourcePath + " and " + package.sourcePath +
-                            " would both make the library " + LibraryOf(first.baseName));
+                            " would both make the library " + LibraryName(first.baseName));
         }
         names.packages.push_back(std::move(package));
     }
@@ -75,7 +65,7 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
     std::vector<GroupTarget> targets;
     targets.reserve(members.size());
     for (const std::size_t i : order.order) {
-        targets.push_back({LibraryOf(members[i].baseName),
+        targets.push_back({LibraryName(members[i].baseName),
                            RelativePath(fullGroupPath, fullPath(members[i].projectPath),
                                         fileNameFold, codePage.isLeadByte)});
     }

@@ -363,7 +363,7 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     ProjectValues values;
     // The names made from baseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
     // the project names the .cpp that is really written next to it.
-    values.libraryName = baseName + ".bpl";
+    values.libraryName = LibraryName(baseName);
     values.resourceFile = baseName + ".res";
     values.mainSource = baseName + ".cpp";
     if (used[1]) {
@@ -415,6 +415,11 @@ const char* const kXmlValueNames[] = {
 };
 
 } // namespace
+
+AnsiString LibraryName(const AnsiString& baseName)
+{
+    return baseName + ".bpl";
+}
 
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const CodePage& codePage)

@@ -10,6 +10,10 @@ struct ProjectNames {
     const AnsiString& baseName; // the project's name, without folder and extension
 };
 
+/// The library a project makes: its name with ".bpl", a dot in the name kept.
+///   «my.pkg» => «my.pkg.bpl»
+AnsiString LibraryName(const AnsiString& baseName);
+
 /// The text of the project file: the template filled with the fourteen project values
 /// made from names.baseName and the package, every line ending in CR LF. The first six
 /// are the library, the object files, the project's resource file, the imported
