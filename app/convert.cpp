@@ -126,27 +126,22 @@ std::optional<StandIns> ChooseStandIns(std::string_view text, std::string_view b
     return StandIns{free[0], free[1]};
 }
 
-/// The failure of a character of the package source that could not be read and reaches
-/// the project file. In code page 65001 the source is nearly always one saved in a Windows
-/// code page, and the note says how to save it again.
-EConvertError SourceConvertError(const RunNames& names, unsigned codePageNumber)
+/// The failure of a file whose character that could not be read would be written. In
+/// code page 65001 such a file is nearly always one saved in a Windows code page, and the
+/// note says how to save it again.
+EConvertError ConvertFailure(const AnsiString& path, unsigned codePageNumber, const char* note)
 {
-    EConvertError failure(names.sourcePath, codePageNumber);
+    EConvertError failure(path, codePageNumber);
     if (codePageNumber == kUtf8CodePage)
-        failure.SetNote("the source is not UTF-8: save it again as UTF-8 (from a Windows code "
-                        "page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its byte-order mark");
+        failure.SetNote(note);
     return failure;
 }
 
-/// The failure of a template holding a character that could not be read.
-EConvertError TemplateConvertError(const RunNames& names, unsigned codePageNumber)
-{
-    EConvertError failure(names.templatePath, codePageNumber);
-    if (codePageNumber == kUtf8CodePage)
-        failure.SetNote("the template is not UTF-8: save it again as UTF-8 or as UTF-16 with "
-                        "its byte-order mark");
-    return failure;
-}
+const char kSourceNotUtf8[] = "the source is not UTF-8: save it again as UTF-8 (from a Windows "
+                              "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its "
+                              "byte-order mark";
+const char kTemplateNotUtf8[] =
+    "the template is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark";
 
 } // namespace
 
@@ -155,7 +150,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
-        throw TemplateConvertError(names, codePageNumber);
+        throw ConvertFailure(names.templatePath, codePageNumber, kTemplateNotUtf8);
     const ProjectNames projectNames = {names.sourcePath, names.templatePath, names.baseName};
     Project project;
     if (source.text.find(kUnreadable) == AnsiString::npos) {
@@ -175,7 +170,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     // free cannot be told so, and is refused as if the character were written.
     const std::optional<StandIns> standIns = ChooseStandIns(source.text, names.baseName, codePage);
     if (!standIns)
-        throw SourceConvertError(names, codePageNumber);
+        throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
@@ -185,7 +180,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
             std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
             codePage) != project.text)
-        throw SourceConvertError(names, codePageNumber);
+        throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
 
