@@ -11,15 +11,15 @@
 namespace {
 
 /// "Name:Req1,Req2" for each package, in command-line order.
-std::vector<GroupPackage> Packages(const std::vector<std::string>& specs)
+std::vector<GroupPackage> Packages(const std::vector<std::string>& rows)
 {
     std::vector<GroupPackage> packages;
-    for (const std::string& spec : specs) {
+    for (const std::string& row : rows) {
         GroupPackage package;
-        const std::size_t colon = spec.find(':');
-        package.baseName = spec.substr(0, colon);
+        const std::size_t colon = row.find(':');
+        package.baseName = row.substr(0, colon);
         if (colon != std::string::npos) {
-            std::istringstream required(spec.substr(colon + 1));
+            std::istringstream required(row.substr(colon + 1));
             for (std::string name; std::getline(required, name, ',');)
                 package.requiresList.push_back(name);
         }
@@ -86,15 +86,15 @@ TEST(ProjectGroup, EachPackageAfterThoseItRequiresElseInTheOrderGiven)
 
 TEST(ProjectGroup, ALongChainNeedsNoDeepStack)
 {
-    std::vector<std::string> specs;
+    std::vector<std::string> rows;
     for (int i = 100000; i > 0; --i)
-        specs.push_back("P" + std::to_string(i) + ":P" + std::to_string(i - 1));
-    specs.push_back("P0:P100000"); // and the whole chain is one circle
-    const GroupOrder order = OrderGroup(Packages(specs), AsciiUpper);
-    ASSERT_EQ(order.order.size(), specs.size());
+        rows.push_back("P" + std::to_string(i) + ":P" + std::to_string(i - 1));
+    rows.push_back("P0:P100000"); // and the whole chain is one circle
+    const GroupOrder order = OrderGroup(Packages(rows), AsciiUpper);
+    ASSERT_EQ(order.order.size(), rows.size());
     EXPECT_EQ(order.order.front(), 0u);
     ASSERT_EQ(order.circles.size(), 1u);
-    EXPECT_EQ(order.circles[0].size(), specs.size());
+    EXPECT_EQ(order.circles[0].size(), rows.size());
 }
 
 const char kHeader[] =
