@@ -105,21 +105,10 @@ void AppendXmlPath(XmlValue& out, std::string_view path)
         out.text += "&quot;";
 }
 
-/// What two spellings of one file or folder have in common: every single-byte
-/// character upper-cased, and '/' made '\'.
-///   «src/Gauge.dcr» => «SRC\GAUGE.DCR»
+/// What two spellings of one file or folder have in common.
 AnsiString SameFileKey(std::string_view path, const CodePage& codePage)
 {
-    AnsiString key(path);
-    for (std::size_t at = 0; at < key.size();) {
-        const std::size_t size = CharSize(key, at, codePage.isLeadByte);
-        if (size == 1)
-            key[at] = key[at] == '/'
-                          ? '\\'
-                          : static_cast<char>(codePage.upper(static_cast<unsigned char>(key[at])));
-        at += size;
-    }
-    return key;
+    return FoldedFileName(path, codePage.upper, codePage.isLeadByte);
 }
 
 /// The folder of a unit: its path up to its last delimiter, without a last '\' or '/'

@@ -178,9 +178,19 @@ AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLead
     const PathNames split = SplitPath(path, isLeadByte);
     for (std::size_t i = 0; i < split.names.size(); ++i)
         key.append(i == 0 ? "" : "\\").append(split.names[i]);
-    if (fold) {
-        for (char& c : key)
-            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    return fold ? FoldedFileName(key, fold, isLeadByte) : key;
+}
+
+AnsiString FoldedFileName(std::string_view path, UpperMapping upper, LeadByteTest isLeadByte)
+{
+    AnsiString key(path);
+    for (std::size_t at = 0; at < key.size();) {
+        const std::size_t size = CharSize(key, at, isLeadByte);
+        if (size == 1)
+            key[at] = key[at] == '/'
+                          ? '\\'
+                          : static_cast<char>(upper(static_cast<unsigned char>(key[at])));
+        at += size;
     }
     return key;
 }

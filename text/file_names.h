@@ -46,6 +46,11 @@ std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);
 AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
                              LeadByteTest isLeadByte);
 
+/// What two spellings of one file name have in common: every single-byte character
+/// upper-cased by upper, and '/' made '\'; a double-byte character stays as it is.
+///   «src/Gauge.dcr» => «SRC\GAUGE.DCR»
+AnsiString FoldedFileName(std::string_view path, UpperMapping upper, LeadByteTest isLeadByte);
+
 /// The path of target as the make files of C++ Builder name it from the folder of file:
 /// relative, with '\' between the names; target's full path when the two lie under
 /// different roots (another drive, another network share). Both are full paths; '.' and
@@ -57,7 +62,7 @@ AnsiString RelativePath(std::string_view file, std::string_view target, UpperMap
                         LeadByteTest isLeadByte);
 
 /// The full path in one spelling, so that two paths that name the same file by the rules
-/// of RelativePath are equal: '.' and '..' resolved, names joined by '\', each byte
-/// folded by fold (none when it is null).
+/// of RelativePath are equal: '.' and '..' resolved, names joined by '\', and each
+/// single-byte character folded by fold (none when it is null).
 ///   "/w/./a/../X.dpk" => "\w\X.dpk",  with an upper-case fold "c:/A/x" => "C:\A\X"
 AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLeadByte);

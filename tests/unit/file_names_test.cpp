@@ -189,3 +189,15 @@ TEST(FileNames, PathKeyIsOneSpellingOfAFullPath)
         EXPECT_EQ(PathKey(c.path, c.caseBlind ? AsciiUpper : nullptr, NoLeadBytes), c.key);
     }
 }
+
+TEST(FileNames, FoldingKeepsDoubleByteCharacters)
+{
+    // In code page 932, 82 61 and 82 41 are two characters: the trail byte is no letter.
+    EXPECT_EQ(FoldedFileName("src/\x82\x61"
+                             "b.dcr",
+                             AsciiUpper, ShiftJisLeadByte),
+              "SRC\\\x82\x61"
+              "B.DCR");
+    EXPECT_NE(PathKey("C:\\\x82\x61.dpk", AsciiUpper, ShiftJisLeadByte),
+              PathKey("C:\\\x82\x41.dpk", AsciiUpper, ShiftJisLeadByte));
+}
