@@ -123,6 +123,15 @@ void PrintFailure(std::exception_ptr failure)
     std::fflush(stderr);
 }
 
+/// Prints what a converted package tells: its warnings, then the files written.
+void PrintConverted(const RunNames& names, const Warnings& warnings)
+{
+    for (const AnsiString& warning : warnings)
+        PrintWarning(warning);
+    std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
+                Shown(names.sourceFilePath).c_str());
+}
+
 [[noreturn]] void ReportTermination()
 {
     PrintFailure(std::current_exception());
@@ -146,10 +155,7 @@ int RunGroup(const std::vector<std::string>& arguments)
         std::printf("Wait...\n");
         try {
             Project project = ConvertPackage(package, sharedTemplate);
-            for (const AnsiString& warning : project.warnings)
-                PrintWarning(warning);
-            std::printf("Files %s && %s created.\n", Shown(package.projectPath).c_str(),
-                        Shown(package.sourceFilePath).c_str());
+            PrintConverted(package, project.warnings);
             members.push_back(
                 {package.baseName, package.projectPath, std::move(project.requiresList)});
         } catch (...) {
@@ -191,10 +197,7 @@ int RunRequest(const std::vector<std::string>& arguments)
         MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
     if (arguments.size() > 1)
         PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
-    for (const AnsiString& warning : ConvertPackage(names))
-        PrintWarning(warning);
-    std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
-                Shown(names.sourceFilePath).c_str());
+    PrintConverted(names, ConvertPackage(names));
     return 0;
 }
 
