@@ -51,6 +51,8 @@ std::size_t Utf8ControlSize(std::string_view s, std::size_t at)
     };
     if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F)
         return 2; // U+0080 to U+009F
+    if (byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F))
+        return 3; // U+200E, U+200F
     if (byte(0) == 0xE2 && byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE)
         return 3; // U+202A to U+202E
     if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9)
