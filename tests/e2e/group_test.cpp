@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -212,18 +214,32 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
     }
 }
 
-TEST(Group, AGroupThatCannotBeWrittenFailsAfterItsPackages)
+TEST(Group, AGroupThatCannotBeWrittenStopsTheRunBeforeItsPackages)
 {
-    Sandbox box;
-    box.SetTemplate(kMinimalTemplate);
-    box.Write("A.dpk", "package A;\r\n");
-    box.MakeDir("G.bpg");
-    const RunResult run = box.Run({"--group", "G", "A"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run),
-              "Wait...\nFiles A.bpk && A.cpp created.\nError: Cannot create file G.bpg\n");
-    EXPECT_EQ(Warnings(run), "Note: it is a folder, not a file\n");
-    EXPECT_TRUE(box.Exists("A.bpk"));
+    struct Case {
+        const char* name;
+        std::string group;
+        std::string note;
+    } const cases[] = {
+        {"a folder", "G", "it is a folder, not a file"},
+        {"a missing folder", "none/G", "there is no such folder"},
+        // A device name on Windows, whatever its extension; a FIFO elsewhere.
+        {"a device", g_options.windows ? "NUL" : "F",
+         g_options.windows ? "it is a device, not a file" : "it is a FIFO, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("A.dpk", "package A;\r\n");
+        box.MakeDir("G.bpg");
+        ASSERT_EQ(mkfifo((box.Work() + "/F.bpg").c_str(), 0600), 0);
+        const RunResult run = box.Run({"--group", c.group, "A"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(AfterBanner(run), "Error: Cannot create file " + c.group + ".bpg\n");
+        EXPECT_EQ(Warnings(run), "Note: " + c.note + "\n");
+        EXPECT_FALSE(box.Exists("A.bpk"));
+    }
 }
 
 TEST(Group, AReplacedGroupThatDiffersIsKept)
