@@ -242,6 +242,115 @@ TEST(Group, AGroupThatCannotBeWrittenStopsTheRunBeforeItsPackages)
     }
 }
 
+TEST(Group, NamesTheFilesWhereTheSystemPutsThem)
+{
+    // link leads to real/sub. POSIX follows it before "..", Windows resolves ".." by name.
+    const bool windows = g_options.windows;
+    const std::string made = "Wait...\nFiles P.bpk && P.cpp created.\n";
+    struct Case {
+        const char* name;
+        bool nativeOnly;
+        std::vector<std::string> packages; // after "--group G"
+        std::string output; // after the banner
+        std::string warnings;
+        std::string target; // the group's target of P.bpl; "" when nothing is written
+        std::vector<const char*> written; // of P.bpk, real/P.bpk, a/P.bpk
+    } const cases[] = {
+        {"through a link and ..",
+         false,
+         {"link/../P"},
+         "Wait...\nFiles link/../P.bpk && link/../P.cpp created.\nGroup G.bpg created.\n",
+         "",
+         windows ? "P.bpk" : "real\\P.bpk",
+         {windows ? "P.bpk" : "real/P.bpk"}},
+        {"two files of one spelling with and without the link",
+         false,
+         {"P", "link/../P"},
+         windows ? made + "Group G.bpg created.\n"
+                 : "Error: P.dpk and link/../P.dpk would both make the library P.bpl\n",
+         "",
+         windows ? "P.bpk" : "",
+         {windows ? "P.bpk" : nullptr}},
+        {"one file by its path through a linked folder",
+         true,
+         {"a/P", "@/a/P"},
+         "Wait...\nFiles a/P.bpk && a/P.cpp created.\nGroup G.bpg created.\n",
+         "",
+         "a\\P.bpk",
+         {"a/P.bpk"}},
+        {"a\\P and a/P, two files",
+         true,
+         {"a\\P", "a/P"},
+         "Error: a\\P.dpk and a/P.dpk would both make the library P.bpl\n",
+         "",
+         "",
+         {}},
+        {"a control byte in a folder",
+         true,
+         {"x\r\n!include evil.mak\r\n#/P"},
+         "Error: G.bpg: the path x\\x0D\\x0A!include evil.mak\\x0D\\x0A#\\P.bpk would hold the "
+         "control character \\x0D, which a make file does not allow\n",
+         "",
+         "",
+         {}},
+        {"'#' in a folder",
+         false,
+         {"a#b/P"},
+         "Wait...\nFiles a#b/P.bpk && a#b/P.cpp created.\nGroup G.bpg created.\n",
+         "Warning: G.bpg: the path a#b\\P.bpk holds '#', which make reads as the start of a "
+         "comment\n",
+         "a#b\\P.bpk",
+         {}},
+        {"a blank in a folder",
+         false,
+         {"Rad Studio/P"},
+         "Wait...\nFiles Rad Studio/P.bpk && Rad Studio/P.cpp created.\nGroup G.bpg created.\n",
+         "Warning: G.bpg: the path Rad Studio\\P.bpk holds a blank, which make reads as the end "
+         "of the name\n",
+         "Rad Studio\\P.bpk",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nativeOnly && windows)
+            continue;
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        for (const char* source : {"P.dpk", "real/P.dpk", "real/sub/Q.dpk", "a/P.dpk"})
+            box.Write(source, "package P;\r\n");
+        fs::create_directory_symlink(box.Work() + "/real/sub", box.Work() + "/link");
+        // The working folder again, by a link to it.
+        const std::string linked = box.Work() + ".link";
+        fs::create_directory_symlink(box.Work(), linked);
+        std::vector<std::string> arguments = {"--group", "G"};
+        for (const std::string& package : c.packages) {
+            if (package[0] == '@')
+                arguments.push_back(linked + package.substr(1));
+            else
+                arguments.push_back(package);
+            if (package[0] != '@' && !box.Exists(package + ".dpk"))
+                box.Write(package + ".dpk", "package P;\r\n");
+        }
+        const RunResult run = box.Run(arguments);
+        fs::remove(linked);
+        EXPECT_EQ(run.status, c.target.empty() ? 1 : 0);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        EXPECT_EQ(Warnings(run), c.warnings);
+        if (c.target.empty()) {
+            EXPECT_FALSE(box.Exists("G.bpg"));
+        } else {
+            EXPECT_NE(box.Read("G.bpg").find(Target("P.bpl", c.target)), std::string::npos)
+                << box.Read("G.bpg");
+        }
+        for (const char* file : {"P.bpk", "real/P.bpk", "a/P.bpk"}) {
+            bool written = false;
+            for (const char* w : c.written)
+                written = written || (w != nullptr && std::string(w) == file);
+            EXPECT_EQ(box.Exists(file), written) << file;
+        }
+    }
+}
+
 TEST(Group, AReplacedGroupThatDiffersIsKept)
 {
     Sandbox box;
