@@ -863,6 +863,12 @@ TEST(Notes, EachFailureSaysWhy)
         {"a device for the source",
          [](const Scene& s) { fs::create_symlink("/dev/null", s.Work("N.dpk")); }, "N",
          "Cannot open file N.dpk", "it is a device, not a file", true},
+        {"a link loop for the source",
+         [](const Scene& s) {
+             fs::create_symlink("L2.dpk", s.Work("L.dpk"));
+             fs::create_symlink("L.dpk", s.Work("L2.dpk"));
+         },
+         "L", "Cannot open file L.dpk", "too many levels of links", true},
         {"a source without permission",
          [](const Scene& s) {
              s.Box().Write("P.dpk", kSource);

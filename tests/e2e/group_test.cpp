@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -385,6 +386,29 @@ TEST(Group, ACircleIsBuiltInTheOrderGivenWithOneWarning)
                          Target("B.bpl", "..\\lib\\B.bpk")),
               std::string::npos)
         << group;
+}
+
+TEST(Group, AFullPathBeyond260CharactersConvertsAsAlone)
+{
+    // 246 characters from the working folder, which the single run takes on every system;
+    // the full path is longer than the 260 characters of Windows' old limit.
+    std::string folder;
+    for (int i = 0; i < 4; ++i)
+        folder += std::string(50, static_cast<char>('a' + i)) + "/";
+    const std::string package = folder + std::string(40, 'p') + "/P";
+    ASSERT_EQ(package.size(), 246u);
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write(package + ".dpk", "package P;\r\n");
+    ASSERT_GT(box.Work().size() + 1 + package.size() + 4, 260u);
+    const RunResult alone = box.Run({package});
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const RunResult group = box.Run({"--group", "G", package});
+    EXPECT_EQ(group.status, 0) << group.output;
+    EXPECT_EQ(AfterBanner(group), AfterBanner(alone) + "Group G.bpg created.\n");
+    std::string project = package + ".bpk";
+    std::replace(project.begin(), project.end(), '/', '\\');
+    EXPECT_NE(box.Read("G.bpg").find(Target("P.bpl", project)), std::string::npos);
 }
 
 // Under Wine a drive is a link in the prefix's dosdevices folder: the test makes one for
