@@ -116,13 +116,14 @@ std::string ToUtf8(const std::wstring& wide)
     return utf8;
 }
 
-/// The short (8.3) form of an existing path, or "" when it has none.
-std::wstring ShortPath(const std::wstring& path)
+/// What a wide call of the system gives, which is handed a buffer and its size and returns
+/// the length it wrote, or the size it needs (its NUL included) when the buffer is too
+/// small; "" when it fails.
+template <class Call> std::wstring WideResult(Call call)
 {
     std::wstring result(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            GetShortPathNameW(path.c_str(), result.data(), static_cast<DWORD>(result.size()));
+        const DWORD length = call(result.data(), static_cast<DWORD>(result.size()));
         if (length == 0)
             return std::wstring();
         if (length < result.size()) {
@@ -133,24 +134,21 @@ std::wstring ShortPath(const std::wstring& path)
     }
 }
 
+/// The short (8.3) form of an existing path, or "" when it has none.
+std::wstring ShortPath(const std::wstring& path)
+{
+    return WideResult(
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(path.c_str(), buffer, size); });
+}
+
 /// The full path of a path in the ANSI code page, also beyond 260 characters; "" when the
 /// system cannot make one.
 std::wstring WideFullPath(const std::string& path)
 {
     const std::wstring wide = Widen(path, CP_ACP);
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0)
-            return std::wstring();
-        // A result larger than the buffer is the size needed, its NUL included.
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);
-    }
+    return WideResult([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+    });
 }
 
 /// A full path in the form the wide calls take beyond 260 characters: "\\?\C:\...",

@@ -37,43 +37,6 @@ std::optional<platform::FileId> NoFile(const std::string&)
     return std::nullopt;
 }
 
-TEST(GroupNames, ASourceIsKnownByItsFileNotItsSpelling)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::vector<const char*> sources; // or the error's message
-        const char* error;
-    } const cases[] = {
-        {"one file by two spellings", {"G", "a/P", "/x/P"}, {"a/P.dpk"}, nullptr},
-        {"one file, its spellings alike", {"G", "P", "./P"}, {"P.dpk"}, nullptr},
-        {"two files that one spelling of the paths would merge",
-         {"G", "a/P", "a\\P"},
-         {},
-         "a/P.dpk and a\\P.dpk would both make the library P.bpl"},
-        {"two files through '..' after a link",
-         {"G", "P", "l/../P"},
-         {},
-         "P.dpk and l/../P.dpk would both make the library P.bpl"},
-        {"no file: by its path", {"G", "n/Q", "n/./Q"}, {"n/Q.dpk"}, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            const GroupNames names =
-                MakeGroupNames(c.arguments, "/opt/q/", FromW, IdOf, kSingleByte, nullptr);
-            EXPECT_FALSE(c.error);
-            std::vector<std::string> sources;
-            for (const RunNames& package : names.packages)
-                sources.push_back(package.sourcePath);
-            EXPECT_EQ(sources, std::vector<std::string>(c.sources.begin(), c.sources.end()));
-        } catch (const Exception& e) {
-            ASSERT_TRUE(c.error) << e.what();
-            EXPECT_STREQ(e.what(), c.error);
-        }
-    }
-}
-
 TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
 {
     struct Case {
@@ -83,6 +46,7 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
         const char* group;
         std::vector<const char*> sources; // or the error's message
         const char* error;
+        FileIdOfPath files = NoFile; // the files the system knows
     } const cases[] = {
         {"the group takes .bpg as a package takes .dpk",
          {"lib/Zeos.txt", "run/ZCore", "run/ZDbc.dpk"},
@@ -120,12 +84,35 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
          "my.bpg",
          {},
          "my.pkg.dpk and a/my.PKG.dpk would both make the library my.pkg.bpl"},
+        // A source that is a file is known by the file, not by its spelling.
+        {"one file by two spellings",
+         {"G", "a/P", "/x/P"},
+         false,
+         "G.bpg",
+         {"a/P.dpk"},
+         nullptr,
+         IdOf},
+        {"two files that one spelling of the paths would merge",
+         {"G", "a/P", "a\\P"},
+         false,
+         "G.bpg",
+         {},
+         "a/P.dpk and a\\P.dpk would both make the library P.bpl",
+         IdOf},
+        {"two files through '..' after a link",
+         {"G", "P", "./P", "l/../P"},
+         false,
+         "G.bpg",
+         {},
+         "P.dpk and l/../P.dpk would both make the library P.bpl",
+         IdOf},
+        {"no file: by its path", {"G", "n/Q", "n/./Q"}, false, "G.bpg", {"n/Q.dpk"}, nullptr, IdOf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             const GroupNames names =
-                MakeGroupNames(c.arguments, "/opt/q/", FromW, NoFile, kSingleByte,
+                MakeGroupNames(c.arguments, "/opt/q/", FromW, c.files, kSingleByte,
                                c.caseBlind ? AsciiUpper : nullptr);
             EXPECT_FALSE(c.error);
             EXPECT_EQ(names.groupPath, c.group);
