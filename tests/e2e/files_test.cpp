@@ -644,6 +644,10 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
         {"outside 1252 in a unit path", U"\u674e", U"", true, false, false},
         {"a lone surrogate in a comment", U"A", U"x" + lone, false, false, false},
         {"a lone surrogate in a unit path", U"A" + lone, U"", true, true, true},
+        // Characters, but none that XML allows.
+        {"U+FFFE in a comment", U"A", U"x\ufffe", false, false, false},
+        {"U+FFFE in a unit path", U"A\ufffe", U"", true, true, true},
+        {"U+FFFF in a unit path", U"\uffffA", U"", true, true, true},
     };
     const std::map<std::string, std::string> japanese = {{"LC_ALL", "ja_JP.UTF-8"}};
     for (const Case& c : cases) {
