@@ -60,6 +60,9 @@ std::size_t Utf8ControlSize(std::string_view s, std::size_t at)
     return 0;
 }
 
+/// UTF-8 text, for stepping over its characters.
+const CodePage kUtf8Text = {nullptr, nullptr, true};
+
 void AppendHex(AnsiString& out, unsigned char c)
 {
     static const char kHex[] = "0123456789ABCDEF";
@@ -76,14 +79,18 @@ AnsiString Printable(std::string_view s, bool utf8)
     out.reserve(s.size());
     for (std::size_t at = 0; at < s.size(); ++at) {
         const auto c = static_cast<unsigned char>(s[at]);
-        if (c < 32 || c == 127) {
+        // In UTF-8 a byte that begins no character (a file name saved in a code page) is
+        // shown as the terminal could not show it, and a character is taken whole.
+        const std::size_t character = utf8 && c >= 0x80 ? TextCharSize(s, at, kUtf8Text) : 1;
+        if (c < 32 || c == 127 || (c >= 0x80 && utf8 && character == 1)) {
             AppendHex(out, c);
         } else if (const std::size_t size = utf8 && c >= 0xC2 ? Utf8ControlSize(s, at) : 0) {
             for (std::size_t i = 0; i < size; ++i)
                 AppendHex(out, static_cast<unsigned char>(s[at + i]));
             at += size - 1;
         } else {
-            out += s[at];
+            out.append(s, at, character);
+            at += character - 1;
         }
     }
     return out;
