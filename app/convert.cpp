@@ -145,6 +145,8 @@ const char kNameNotUtf8[] =
 const char kTemplateNotUtf8[] =
     "the template is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark";
 
+/// The project of the source and the template as MakeProject makes it, but for what the
+/// base name may hold.
 Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
                           const CodePage& codePage, unsigned codePageNumber);
 
