@@ -12,30 +12,16 @@ namespace {
 /// How many values plain "%s" conversions take, in order, at most.
 constexpr std::size_t kSequentialValues = 6;
 
-/// "Template <name>, line <n>: " for a sequence that begins at sequenceStart, and the
-/// sequence up to sequenceEnd in quotes.
-struct Rejected {
-    AnsiString where;
-    AnsiString sequence;
-};
-
-Rejected RejectedSequence(const AnsiString& templateName, std::string_view text,
-                          const char* sequenceStart, const char* sequenceEnd)
+[[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
+                         const char* sequenceStart, const char* sequenceEnd, const char* what)
 {
     const auto before = static_cast<std::size_t>(sequenceStart - text.data());
     const std::size_t line =
         1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + before, '\n'));
     const std::string_view sequence(sequenceStart,
                                     static_cast<std::size_t>(sequenceEnd - sequenceStart));
-    return {"Template " + templateName + ", line " + std::to_string(line) + ": ",
-            "\"" + AnsiString(sequence) + "\""};
-}
-
-[[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
-                         const char* sequenceStart, const char* sequenceEnd, const char* what)
-{
-    const Rejected r = RejectedSequence(templateName, text, sequenceStart, sequenceEnd);
-    throw ETemplateError(r.where + what + " " + r.sequence);
+    throw ETemplateError("Template " + templateName + ", line " + std::to_string(line) + ": " +
+                         what + " \"" + AnsiString(sequence) + "\"");
 }
 
 /// Reads decimal digits, none giving 0; nothing when the number does not fit an int, as
@@ -168,10 +154,10 @@ void ReadTemplate(std::string_view text, std::size_t valueCount, const AnsiStrin
         }
         ++it;
         if (position && *position > valueCount) {
-            const Rejected r = RejectedSequence(templateName, text, percent, it);
-            throw ETemplateError(r.where + r.sequence +
-                                 ": the template's values are numbered 1 to " +
-                                 std::to_string(valueCount));
+            Reject(
+                templateName, text, percent, it,
+                ("the template's values are numbered 1 to " + std::to_string(valueCount) + ", not")
+                    .c_str());
         }
         if (!position && nextValue + 1 > sequentialValues)
             Reject(templateName, text, percent, it,

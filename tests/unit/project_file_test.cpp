@@ -182,6 +182,8 @@ TEST(ProjectFile, RejectedTemplateNamesItsLine)
          "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
         {"seven values", "%s%s%s%s%s%s\n%s",
          "Template t.bpt, line 2: more than 6 values are asked for by \"%s\""},
+        {"a value beyond the last", "%17$s\n%18$-2s",
+         "Template t.bpt, line 2: the template's values are numbered 1 to 17, not \"%18$-2s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

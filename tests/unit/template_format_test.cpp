@@ -116,10 +116,11 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         std::string message;
     } const rejected[] = {
         {"%0$s", only + "\"%0$\""},
-        {"%15$s", "Template t.bpt, line 1: \"%15$s\": the template's values are numbered 1 to 14"},
+        {"%15$s",
+         "Template t.bpt, line 1: the template's values are numbered 1 to 14, not \"%15$s\""},
         {"%99999999999999999999$-3s",
-         "Template t.bpt, line 1: \"%99999999999999999999$-3s\": the template's values are "
-         "numbered 1 to 14"},
+         "Template t.bpt, line 1: the template's values are numbered 1 to 14, not "
+         "\"%99999999999999999999$-3s\""},
         {"%01$s", only + "\"%01$\""},
         {"%$s", only + "\"%$\""},
         {"%-1$s", only + "\"%-1$\""}, // the number stands right after the '%'
@@ -145,8 +146,9 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         Format("%s%7$s");
         ADD_FAILURE() << "accepted";
     } catch (const ETemplateError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Template t.bpt, line 1: \"%7$s\": the template's values are numbered 1 to 6");
+        EXPECT_STREQ(
+            e.what(),
+            "Template t.bpt, line 1: the template's values are numbered 1 to 6, not \"%7$s\"");
     }
 }
 
