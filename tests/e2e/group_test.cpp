@@ -436,7 +436,8 @@ TEST(WindowsGroup, AProjectOnAnotherDriveIsNamedByItsFullPath)
     }
     ASSERT_FALSE(drive.empty()) << "no free drive letter";
     const RunResult run =
-        box.Run({"--group", "lib\\G", "lib\\Near", "sub dir\\Deep", drive + "\\Far"});
+        box.Run({"--group", "lib\\G", "lib\\Near", "sub dir\\Deep", drive + "\\Far",
+                 "other\\Far"}); // the same file by a path on the first drive
     fs::remove(link);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(AfterBanner(run), "Wait...\nFiles lib\\Near.bpk && lib\\Near.cpp created.\n"
