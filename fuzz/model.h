@@ -55,9 +55,9 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
 constexpr char kModelUnreadable = '\xFF';
 
 /// Bytes taken as UTF-8: each sequence that is no UTF-8 becomes one kModelUnreadable, as
-/// the longest start of a well-formed sequence it is, and so does U+FFFE or U+FFFF. A start is one while the values it
-/// may still become, with the rest of their bits all 0 or all 1, reach the range of its
-/// length outside the surrogates.
+/// the longest start of a well-formed sequence it is, and so does U+FFFE or U+FFFF. A start is one
+/// while the values it may still become, with the rest of their bits all 0 or all 1, reach the
+/// range of its length outside the surrogates.
 inline std::string MarkNotUtf8(const std::string& bytes)
 {
     std::string text;
@@ -808,12 +808,23 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
         usage = " -Gpr";
     std::string description = package.description;
     std::replace(description.begin(), description.end(), '"', '\'');
-    return {base + ".bpl", Trim(objects), base + ".res",
-            Trim(imports), base + ".cpp", JoinLines(entries),
-            folderList,    resourceList,  xml(description, false),
-            usage,         ideObjects,    ideImports,
-            ideEntries,    unitPackages,  xml(base + ".bpl", false),
-            xml(base + ".res", false), xml(base + ".cpp", false)};
+    return {base + ".bpl",
+            Trim(objects),
+            base + ".res",
+            Trim(imports),
+            base + ".cpp",
+            JoinLines(entries),
+            folderList,
+            resourceList,
+            xml(description, false),
+            usage,
+            ideObjects,
+            ideImports,
+            ideEntries,
+            unitPackages,
+            xml(base + ".bpl", false),
+            xml(base + ".res", false),
+            xml(base + ".cpp", false)};
 }
 
 /// True when a value written for XML holds a byte XML allows in no attribute: 0x01 to
