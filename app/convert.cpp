@@ -140,13 +140,35 @@ EConvertError ConvertFailure(const AnsiString& path, unsigned codePageNumber, co
 const char kSourceNotUtf8[] = "the source is not UTF-8: save it again as UTF-8 (from a Windows "
                               "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its "
                               "byte-order mark";
+const char kNameNotUtf8[] =
+    "the file's name is not UTF-8, and the project would hold it: rename the file";
 const char kTemplateNotUtf8[] =
     "the template is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark";
+
+/// The project of the source and the template as MakeProject makes it, but for what the
+/// base name may hold.
+Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
+                          const CodePage& codePage, unsigned codePageNumber);
 
 } // namespace
 
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
                     const CodePage& codePage, unsigned codePageNumber)
+{
+    // The base name is the only text of the project not read from a file: in UTF-8 it
+    // may be bytes that are none, which fail the run where the project would hold them.
+    const bool nameUnreadable = codePage.utf8 && !IsReadableUtf8(names.baseName);
+    Project project = MakeProjectOfText(names, std::move(source), std::move(templateText), codePage,
+                                        codePageNumber);
+    if (nameUnreadable && !IsReadableUtf8(project.text))
+        throw ConvertFailure(names.sourcePath, codePageNumber, kNameNotUtf8);
+    return project;
+}
+
+namespace {
+
+Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
+                          const CodePage& codePage, unsigned codePageNumber)
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
@@ -183,8 +205,6 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
-
-namespace {
 
 /// The template's text; the failure of a missing one says where it belongs.
 AnsiString ReadTemplate(const AnsiString& path)

@@ -40,10 +40,11 @@ struct Project {
 /// named by names, in the code page whose rules and number are given. A character of
 /// either that could not be read (kUnreadable) throws EConvertError "Cannot convert file
 /// <path> to code page <n>": in the template always, in the source only when it reaches
-/// the project file. The warnings say when text follows the NUL that ended the source,
-/// when it has no package line, and when its package line names another package than
-/// the file's name does, other than in case; for a source that looks like UTF-16 without
-/// its byte-order mark, only that.
+/// the project file; in UTF-8 (codePage.utf8), a base name that is no UTF-8 (IsReadableUtf8)
+/// fails so too, naming the source, when the project would hold it. The warnings say when text
+/// follows the NUL that ended the source, when it has no package line, and when its package line
+/// names another package than the file's name does, other than in case; for a source that looks
+/// like UTF-16 without its byte-order mark, only that.
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
                     const CodePage& codePage, unsigned codePageNumber);
 

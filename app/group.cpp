@@ -6,6 +6,8 @@
 #include "text/exceptions.h"
 #include "text/file_names.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,22 +15,28 @@
 
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          const CodePage& codePage, UpperMapping fileNameFold)
+                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold)
 {
     GroupNames names;
     names.groupPath = ChangeFileExt(arguments.at(0), ".bpg", codePage.isLeadByte);
-    std::unordered_set<AnsiString> sources;
+    // A source is known by its file; one that is no file, by its path.
+    std::set<platform::FileId> files;
+    std::unordered_set<AnsiString> paths;
     std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         RunNames package = MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte);
-        if (!sources
-                 .insert(PathKey(fullPath(package.sourcePath), fileNameFold, codePage.isLeadByte))
-                 .second)
+        const std::optional<platform::FileId> file = fileId(package.sourcePath);
+        const bool added = file ? files.insert(*file).second
+                                : paths
+                                      .insert(PathKey(fullPath(package.sourcePath), fileNameFold,
+                                                      codePage.isLeadByte))
+                                      .second;
+        if (!added)
             continue; // given before
         // Two projects of one name would be built by the same target, and one lost.
-        const auto [known, added] =
+        const auto [known, isNew] =
             libraries.emplace(PackageKey(package.baseName, codePage.upper), names.packages.size());
-        if (!added) {
+        if (!isNew) {
             const RunNames& first = names.packages[known->second];
             throw Exception(first.sourcePath + " and " + package.sourcePath +
                             " would both make the library " + LibraryName(first.baseName));
@@ -38,8 +46,49 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     return names;
 }
 
+std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf realPath,
+                                          const CodePage& codePage, UpperMapping fileNameFold)
+{
+    const AnsiString group = realPath(names.groupPath);
+    std::vector<GroupTarget> targets;
+    targets.reserve(names.packages.size());
+    for (const RunNames& package : names.packages) {
+        targets.push_back(
+            {LibraryName(package.baseName), RelativePath(group, realPath(package.projectPath),
+                                                         fileNameFold, codePage.isLeadByte)});
+    }
+    return targets;
+}
+
+Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets)
+{
+    Warnings warnings;
+    for (const GroupTarget& target : targets) {
+        const AnsiString& path = target.project;
+        const auto control = std::find_if(path.begin(), path.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control != path.end()) {
+            throw Exception(groupPath + ": the path " + path +
+                            " would hold the control character " + AnsiString(1, *control) +
+                            ", which a make file does not allow");
+        }
+        const std::size_t special = path.find_first_of(" #$");
+        if (special == AnsiString::npos)
+            continue;
+        const char* const misread = path[special] == ' '   ? "a blank, which make reads as the "
+                                                             "end of the name"
+                                    : path[special] == '#' ? "'#', which make reads as the start "
+                                                             "of a comment"
+                                                           : "'$', which make reads as the start "
+                                                             "of a macro";
+        warnings.push_back(groupPath + ": the path " + path + " holds " + misread);
+    }
+    return warnings;
+}
+
 GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                        FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold)
+                        const CodePage& codePage)
 {
     std::vector<GroupPackage> packages;
     packages.reserve(members.size());
@@ -61,23 +110,18 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
                                       : " require each other in a circle; they are built in the "
                                         "order given"));
     }
-    const AnsiString fullGroupPath = fullPath(groupPath);
     std::vector<GroupTarget> targets;
     targets.reserve(members.size());
-    for (const std::size_t i : order.order) {
-        targets.push_back({LibraryName(members[i].baseName),
-                           RelativePath(fullGroupPath, fullPath(members[i].projectPath),
-                                        fileNameFold, codePage.isLeadByte)});
-    }
+    for (const std::size_t i : order.order)
+        targets.push_back(members[i].target);
     group.text = MakeProjectGroupFile(targets);
     return group;
 }
 
-Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                           UpperMapping fileNameFold)
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members)
 {
     const CodePage codePage = platform::SystemCodePage();
-    GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath, codePage, fileNameFold);
+    GroupFile group = MakeGroupFile(groupPath, members, codePage);
     // A group replaced by other bytes is kept, as the IDE keeps it.
     platform::WriteFile(groupPath, group.text,
                         {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)});

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/convert.h"
+#include "output/project_group.h"
+#include "platform/platform.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,22 +17,39 @@ struct GroupNames {
     std::vector<RunNames> packages; // in the order given; a source given twice, once
 };
 
-/// A full path of the file system for a path as typed: platform::FullPath, or a stand-in.
+/// A full path of the file system for a path as typed: platform::FullPath,
+/// platform::RealPath, or a stand-in.
 using FullPathOf = std::string (*)(const std::string& path);
 
+/// The file a path leads to: platform::FileIdOf, or a stand-in.
+using FileIdOfPath = std::optional<platform::FileId> (*)(const std::string& path);
+
 /// The names for "--group GROUP PACKAGE...": arguments are GROUP and the packages, at
-/// least one. Two packages are the same when their sources' full paths are the same
+/// least one. Two packages are the same when their sources are one file (fileId), or,
+/// for a source that is no file fileId knows, when their full paths are the same
 /// (compared by fileNameFold, or exactly when it is null). Throws Exception when two
 /// packages would make the same library, compared case-blind by the code page's rules.
 ///   {"lib/Z", "run/ZCore", "run/ZCore.dpk"} => lib/Z.bpg, {run/ZCore}
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          const CodePage& codePage, UpperMapping fileNameFold);
+                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold);
+
+/// The targets of the group's make file for its packages, in their order: each library
+/// with its project file named from the group's folder (RelativePath of the paths
+/// realPath gives, so that the group names each file where the system puts it).
+std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf realPath,
+                                          const CodePage& codePage, UpperMapping fileNameFold);
+
+/// The warnings about the targets' project paths that make would misread: one for each
+/// path that holds a blank (the end of a name to make), a '#' (a comment) or a '$' (a
+/// macro), naming the path and the first such character. Throws Exception naming the
+/// path for one that holds a control byte, which would break the make file's lines.
+Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets);
 
 /// A package that was converted, as its group needs it.
 struct GroupMember {
     AnsiString baseName;
-    AnsiString projectPath; // as the run names it
+    GroupTarget target; // as MakeGroupTargets made it
     TStringList requiresList;
 };
 
@@ -40,17 +60,15 @@ struct GroupFile {
 };
 
 /// The project group groupPath for the members, given in command-line order: every
-/// library once, in build order (OrderGroup), each with its project file named from the
-/// group's folder (RelativePath of the full paths fullPath gives). Each circle of
+/// library once, in build order (OrderGroup), each with its target. Each circle of
 /// packages that require each other gives one warning naming them.
 GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                        FullPathOf fullPath, const CodePage& codePage, UpperMapping fileNameFold);
+                        const CodePage& codePage);
 
-/// Makes the group file with the system's full paths and code page and writes it as
-/// platform::WriteFile writes, keeping a replaced group of other bytes as GROUP.~bpg;
-/// returns the warnings about its order. Every failure leaves as an exception.
-Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                           UpperMapping fileNameFold);
+/// Makes the group file with the system's code page and writes it as platform::WriteFile
+/// writes, keeping a replaced group of other bytes as GROUP.~bpg; returns the warnings
+/// about its order. Every failure leaves as an exception.
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members);
 
 /// The message of a group that is not written because packages failed.
 ///   => "Group lib/Z.bpg not written: 1 of 5 packages failed"

@@ -147,17 +147,24 @@ int RunGroup(const std::vector<std::string>& arguments)
     const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
     const GroupNames names =
         MakeGroupNames(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                       platform::ProgramDirectory(), platform::FullPath, codePage, fileNameFold);
+                       platform::ProgramDirectory(), platform::FullPath, platform::FileIdOf,
+                       codePage, fileNameFold);
+    // What would keep the group from being written stops the run before any package is.
+    platform::CheckWritable(names.groupPath);
+    const std::vector<GroupTarget> targets =
+        MakeGroupTargets(names, platform::RealPath, codePage, fileNameFold);
+    for (const AnsiString& warning : CheckGroupTargets(names.groupPath, targets))
+        PrintWarning(warning);
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
     std::vector<GroupMember> members;
     std::size_t failed = 0;
-    for (const RunNames& package : names.packages) {
+    for (std::size_t i = 0; i < names.packages.size(); ++i) {
+        const RunNames& package = names.packages[i];
         std::printf("Wait...\n");
         try {
             Project project = ConvertPackage(package, sharedTemplate);
             PrintConverted(package, project.warnings);
-            members.push_back(
-                {package.baseName, package.projectPath, std::move(project.requiresList)});
+            members.push_back({package.baseName, targets[i], std::move(project.requiresList)});
         } catch (...) {
             PrintFailure(std::current_exception());
             ++failed;
@@ -165,7 +172,7 @@ int RunGroup(const std::vector<std::string>& arguments)
     }
     if (failed > 0)
         throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
-    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members, fileNameFold))
+    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members))
         PrintWarning(warning);
     std::printf("Group %s created.\n", Shown(names.groupPath).c_str());
     return 0;

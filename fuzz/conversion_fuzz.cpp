@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         }
     }
     WriteBytes(Path("probe/defpackage.bpt"),
-               "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s\n%11$s\n%12$s\n%13$s\n%14$s");
+               "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s\n%11$s\n%12$s\n%13$s\n%14$s\n"
+               "%15$s\n%16$s\n%17$s");
     return 0;
 }
 
@@ -199,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string templateFileText = model::FileText(templateText);
     const bool templateUnreadable = model::HasUnreadable(templateFileText);
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 14, pieces);
+    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 17, pieces);
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)

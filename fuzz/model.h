@@ -55,9 +55,9 @@ inline std::string JoinLines(const std::vector<std::string>& lines)
 constexpr char kModelUnreadable = '\xFF';
 
 /// Bytes taken as UTF-8: each sequence that is no UTF-8 becomes one kModelUnreadable, as
-/// the longest start of a well-formed sequence it is. A start is one while the values it
-/// may still become, with the rest of their bits all 0 or all 1, reach the range of its
-/// length outside the surrogates.
+/// the longest start of a well-formed sequence it is, and so does U+FFFE or U+FFFF. A start is one
+/// while the values it may still become, with the rest of their bits all 0 or all 1, reach the
+/// range of its length outside the surrogates.
 inline std::string MarkNotUtf8(const std::string& bytes)
 {
     std::string text;
@@ -86,9 +86,12 @@ inline std::string MarkNotUtf8(const std::string& bytes)
                 break;
             taken = k;
         }
+        // U+FFFE and U+FFFF are UTF-8, but no character XML allows.
+        const bool excluded = length == 3 && taken == 3 && bytes.compare(i, 2, "\xEF\xBF") == 0 &&
+                              static_cast<unsigned char>(bytes[i + 2]) >= 0xBE;
         if (length == 1) {
             text += bytes[i];
-        } else if (length > 1 && taken == length) {
+        } else if (length > 1 && taken == length && !excluded) {
             text += bytes.substr(i, length);
         } else {
             text += kModelUnreadable;
@@ -104,7 +107,7 @@ inline std::string MarkNotUtf8(const std::string& bytes)
 /// big-endian, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian); then the characters
 /// after it up to the first NUL character, in UTF-8, without the marks repeated at its
 /// start and without a last code unit cut short, and kModelUnreadable for a surrogate
-/// without its partner or a UTF-32 value that is no character.
+/// without its partner, a UTF-32 value that is no character, or U+FFFE or U+FFFF.
 inline std::string FileText(const std::string& bytes)
 {
     struct Form {
@@ -155,6 +158,8 @@ inline std::string FileText(const std::string& bytes)
             break;
         if (code == 0xFEFF && codes.empty())
             continue;
+        if (code == 0xFFFE || code == 0xFFFF)
+            code = kBad;
         codes.push_back(code);
     }
     std::string text;
@@ -657,7 +662,7 @@ inline std::string CppBuilderName(const std::string& required)
     return required;
 }
 
-/// The fourteen values a project template is filled with, for the base name and the
+/// The seventeen values a project template is filled with, for the base name and the
 /// package.
 inline std::vector<std::string> ProjectValues(const std::string& base, const Package& package)
 {
@@ -803,11 +808,23 @@ inline std::vector<std::string> ProjectValues(const std::string& base, const Pac
         usage = " -Gpr";
     std::string description = package.description;
     std::replace(description.begin(), description.end(), '"', '\'');
-    return {base + ".bpl", Trim(objects), base + ".res",
-            Trim(imports), base + ".cpp", JoinLines(entries),
-            folderList,    resourceList,  xml(description, false),
-            usage,         ideObjects,    ideImports,
-            ideEntries,    unitPackages};
+    return {base + ".bpl",
+            Trim(objects),
+            base + ".res",
+            Trim(imports),
+            base + ".cpp",
+            JoinLines(entries),
+            folderList,
+            resourceList,
+            xml(description, false),
+            usage,
+            ideObjects,
+            ideImports,
+            ideEntries,
+            unitPackages,
+            xml(base + ".bpl", false),
+            xml(base + ".res", false),
+            xml(base + ".cpp", false)};
 }
 
 /// True when a value written for XML holds a byte XML allows in no attribute: 0x01 to
@@ -859,8 +876,8 @@ struct Piece {
 
 /// Splits a template, the text of a line list, into pieces. False when the formatter
 /// must reject it: any '%' that neither "%%" nor a "%s" with flags "-+ #0", width and
-/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "14" right
-/// after the '%', at most the number of values), a width or precision beyond INT_MAX,
+/// precision digits starts, where "%s" may name its value as "%N$s" (N digits right after
+/// the '%', no leading zero, at most the number of values), a width or precision beyond INT_MAX,
 /// or more plain "%s" than the first six values. After a rejection, pieces holds what
 /// came before the rejected sequence and rejectedAt (when given) the offset of its '%'.
 inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
@@ -892,13 +909,11 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
             ++numberEnd;
         const std::string number = text.substr(j, numberEnd - j);
         long long position = 0; // none
-        if (numberEnd < text.size() && text[numberEnd] == '$') {
-            for (int n = 1; n <= 14; ++n) {
-                if (number == std::to_string(n)) {
-                    position = n;
-                    j = numberEnd + 1;
-                }
-            }
+        if (numberEnd < text.size() && text[numberEnd] == '$' && !number.empty() &&
+            number[0] != '0') {
+            // A number too large for any value stands for one beyond them.
+            position = number.size() > 9 ? LLONG_MAX : std::stoll(number);
+            j = numberEnd + 1;
         }
         while (j < text.size() && text[j] != '\0' && flags.find(text[j]) != std::string::npos) {
             if (text[j] == '-')
@@ -972,7 +987,7 @@ inline std::string Fill(const std::vector<Piece>& pieces, const std::vector<std:
     return out;
 }
 
-/// The number (1 to 14) of the first value the pieces write that XML cannot hold; 0 when
+/// The number (7 to 17) of the first value the pieces write that XML cannot hold; 0 when
 /// there is none.
 inline std::size_t FirstForbidden(const std::vector<Piece>& pieces,
                                   const std::vector<std::string>& values)

@@ -7,6 +7,7 @@
 #include "text/string_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 
@@ -271,7 +272,8 @@ void AddIdeEntry(XmlValue& entries, const IdeEntry& entry)
     entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
 }
 
-/// The first six values, and the eight after them written for XML.
+/// The first six values, the eight after them written for XML, and the XML twins of
+/// values 1, 3 and 5.
 struct ProjectValues {
     AnsiString libraryName;
     AnsiString objectFiles;
@@ -287,6 +289,9 @@ struct ProjectValues {
     XmlValue ideImports;
     XmlValue ideFileEntries;
     XmlValue pascalPackages;
+    XmlValue xmlLibraryName;
+    XmlValue xmlResourceFile;
+    XmlValue xmlMainSource;
 };
 
 /// The values the template takes, each at its index (value N at N - 1).
@@ -355,6 +360,9 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     values.libraryName = LibraryName(baseName);
     values.resourceFile = baseName + ".res";
     values.mainSource = baseName + ".cpp";
+    AppendXml(values.xmlLibraryName, values.libraryName);
+    AppendXml(values.xmlResourceFile, values.resourceFile);
+    AppendXml(values.xmlMainSource, values.mainSource);
     if (used[1]) {
         values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
                                       package.containsList, ".obj", isLeadByte);
@@ -392,16 +400,22 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     return values;
 }
 
-/// How many values the template may take.
-constexpr std::size_t kValueCount = 14;
+/// How many values the template may take: the number of the last one.
+constexpr std::size_t kValueCount = 17;
 
-/// What values 7 to 14 are, for the message that one cannot be written.
+/// The number of the first value written for XML.
+constexpr std::size_t kFirstXmlValue = 7;
+
+/// What values 7 to 17 are, for the message that one cannot be written.
 const char* const kXmlValueNames[] = {
     "the units' folders", "the package's resource files",
     "the description",    "the usage flag",
     "the object files",   "the package imports",
     "the file list",      "the Pascal compiler's packages",
+    "the library",        "the project's resource file",
+    "the main source",
 };
+static_assert(std::size(kXmlValueNames) == kValueCount - kFirstXmlValue + 1);
 
 } // namespace
 
@@ -421,13 +435,13 @@ AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
         TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
     // A value that holds a byte XML allows in no attribute fails the run when the
     // template writes it, and only then.
-    AnsiString refusals[8];
+    AnsiString refusals[std::size(kXmlValueNames)];
     const auto xml = [&](const XmlValue& value, std::size_t number) {
-        AnsiString& refusal = refusals[number - 7];
+        AnsiString& refusal = refusals[number - kFirstXmlValue];
         if (value.forbidden) {
             refusal =
                 names.sourcePath + ": value " + std::to_string(number) + ", " +
-                kXmlValueNames[number - 7] + ", would hold the control character " +
+                kXmlValueNames[number - kFirstXmlValue] + ", would hold the control character " +
                 Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1),
                           codePage.utf8) +
                 ", which XML does not allow";
@@ -442,6 +456,7 @@ AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
          values.mainSource, values.fileEntries, xml(values.unitFolders, 7),
          xml(values.packageResources, 8), xml(values.description, 9), xml(values.usageFlag, 10),
          xml(values.ideObjectFiles, 11), xml(values.ideImports, 12), xml(values.ideFileEntries, 13),
-         xml(values.pascalPackages, 14)},
+         xml(values.pascalPackages, 14), xml(values.xmlLibraryName, 15),
+         xml(values.xmlResourceFile, 16), xml(values.xmlMainSource, 17)},
         names.templatePath));
 }

@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace {
 
 /// How many values plain "%s" conversions take, in order, at most.
 constexpr std::size_t kSequentialValues = 6;
-
-/// The highest value number of a "%N$s".
-constexpr std::size_t kLastValueNumber = 14;
 
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
@@ -40,16 +38,18 @@ std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
     return fits ? std::optional<std::size_t>(value) : std::nullopt;
 }
 
-/// Reads the value number of a positional conversion, "1$" to "14$" right after the
-/// '%', and returns it; nothing, and it unmoved, when none stands there. A number is
-/// written plainly: no leading zero.
+/// Reads the value number of a positional conversion, digits and '$' right after the
+/// '%', and returns it (SIZE_MAX for one too large to hold); nothing, and it unmoved,
+/// when none stands there. A number is written plainly: no leading zero.
 std::optional<std::size_t> ParsePosition(const char*& it, const char* end)
 {
     const char* digits = it;
     std::size_t number = 0;
-    for (; digits < end && digits - it < 2 && *digits >= '0' && *digits <= '9'; ++digits)
-        number = number * 10 + static_cast<std::size_t>(*digits - '0');
-    if (digits == it || *it == '0' || number > kLastValueNumber || digits == end || *digits != '$')
+    for (; digits < end && *digits >= '0' && *digits <= '9'; ++digits) {
+        const auto digit = static_cast<std::size_t>(*digits - '0');
+        number = number > (SIZE_MAX - digit) / 10 ? SIZE_MAX : number * 10 + digit;
+    }
+    if (digits == it || *it == '0' || digits == end || *digits != '$')
         return std::nullopt;
     it = digits + 1;
     return number;
@@ -153,10 +153,16 @@ void ReadTemplate(std::string_view text, std::size_t valueCount, const AnsiStrin
                                   : "only \"%s\" and \"%%\" are supported, not");
         }
         ++it;
-        const std::size_t available = position ? valueCount : sequentialValues;
-        if ((position ? *position : nextValue + 1) > available)
+        if (position && *position > valueCount) {
+            Reject(
+                templateName, text, percent, it,
+                ("the template's values are numbered 1 to " + std::to_string(valueCount) + ", not")
+                    .c_str());
+        }
+        if (!position && nextValue + 1 > sequentialValues)
             Reject(templateName, text, percent, it,
-                   ("more than " + std::to_string(available) + " values are asked for by").c_str());
+                   ("more than " + std::to_string(sequentialValues) + " values are asked for by")
+                       .c_str());
         conversion(
             Conversion{position ? *position - 1 : nextValue++, leftJustify, *width, precision});
     }

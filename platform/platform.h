@@ -5,6 +5,7 @@
 #include "text/text_reader.h"
 #include "text/utf8.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,36 @@ std::string ProgramDirectory();
 /// The full path of a path as typed, from the working folder, for naming one file from
 /// another; nothing is resolved but what the system resolves by name. On POSIX a path
 /// that does not begin with '/' is put after the working folder and a '/'; on Windows
-/// GetFullPathName makes it, the drive's own working folder included. Throws Exception
-/// when the working folder cannot be found.
+/// GetFullPathNameW makes it, the drive's own working folder included, also beyond 260
+/// characters. Throws Exception when the working folder cannot be found.
 std::string FullPath(const std::string& path);
+
+/// The full path of a path as typed, for naming the file from another: FullPath with its
+/// folder resolved as the system resolves it when it opens the file. On POSIX the real
+/// path of the folder (links and '..' resolved in the order the system takes them), then
+/// a '/' and the file's name; FullPath when the folder cannot be resolved. On Windows,
+/// which resolves '.' and '..' by their names before any link, FullPath.
+std::string RealPath(const std::string& path);
+
+/// What tells one file from every other, whatever path leads to it: its device and
+/// file number (on Windows the volume's serial number and the file's ID).
+struct FileId {
+    unsigned long long device = 0;
+    unsigned long long number = 0;
+    bool operator<(const FileId& other) const
+    {
+        return device != other.device ? device < other.device : number < other.number;
+    }
+};
+
+/// The file at path, links followed; nothing when there is none or the system will not
+/// tell.
+std::optional<FileId> FileIdOf(const std::string& path);
+
+/// Throws the EFCreateError that WriteFile would throw for what stands at path before it
+/// writes anything: a folder, a FIFO, a device or a read-only file there, or a folder
+/// that does not exist.
+void CheckWritable(const std::string& path);
 
 /// The current local date and time.
 LocalTime Now();

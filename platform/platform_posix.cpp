@@ -112,6 +112,8 @@ FileFault FaultOf(int error)
         return FileFault::NameTooLong;
     case ETXTBSY:
         return FileFault::InUse;
+    case ELOOP:
+        return FileFault::LinkLoop;
     default:
         return FileFault::Unknown;
     }
@@ -341,6 +343,40 @@ std::string FullPath(const std::string& path)
     if (!folder)
         throw Exception("Cannot find the working folder");
     return std::string(folder.get()) + "/" + path;
+}
+
+std::string RealPath(const std::string& path)
+{
+    // Only '/' separates folders here.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr),
+                                                           &std::free);
+    if (!real)
+        return FullPath(path);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string realFolder(real.get());
+    return realFolder + (realFolder == "/" ? "" : "/") + name;
+}
+
+std::optional<FileId> FileIdOf(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileId{static_cast<unsigned long long>(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino)};
+}
+
+void CheckWritable(const std::string& path)
+{
+    const Standing standing = PosixFiles{}.Inspect(path);
+    if (standing.kind == Standing::Refused)
+        throw EFCreateError(path, standing.fault);
+    const std::size_t slash = path.rfind('/');
+    struct stat folder {};
+    if (slash != std::string::npos && stat(path.substr(0, slash + 1).c_str(), &folder) != 0)
+        throw EFCreateError(path, errno == ENOENT ? FileFault::NoSuchFolder : FaultOf(errno));
 }
 
 LocalTime Now()

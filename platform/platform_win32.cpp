@@ -116,13 +116,14 @@ std::string ToUtf8(const std::wstring& wide)
     return utf8;
 }
 
-/// The short (8.3) form of an existing path, or "" when it has none.
-std::wstring ShortPath(const std::wstring& path)
+/// What a wide call of the system gives, which is handed a buffer and its size and returns
+/// the length it wrote, or the size it needs (its NUL included) when the buffer is too
+/// small; "" when it fails.
+template <class Call> std::wstring WideResult(Call call)
 {
     std::wstring result(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            GetShortPathNameW(path.c_str(), result.data(), static_cast<DWORD>(result.size()));
+        const DWORD length = call(result.data(), static_cast<DWORD>(result.size()));
         if (length == 0)
             return std::wstring();
         if (length < result.size()) {
@@ -131,6 +132,34 @@ std::wstring ShortPath(const std::wstring& path)
         }
         result.resize(length);
     }
+}
+
+/// The short (8.3) form of an existing path, or "" when it has none.
+std::wstring ShortPath(const std::wstring& path)
+{
+    return WideResult(
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(path.c_str(), buffer, size); });
+}
+
+/// The full path of a path in the ANSI code page, also beyond 260 characters; "" when the
+/// system cannot make one.
+std::wstring WideFullPath(const std::string& path)
+{
+    const std::wstring wide = Widen(path, CP_ACP);
+    return WideResult([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+    });
+}
+
+/// A full path in the form the wide calls take beyond 260 characters: "\\?\C:\...",
+/// "\\?\UNC\server\share\..."; a path in that form or a device's as it is.
+std::wstring LongPath(const std::wstring& full)
+{
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0)
+        return full;
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 // The temporary file being written, for the console control handler to remove; nullptr
@@ -184,6 +213,8 @@ FileFault FaultOf(DWORD error)
     case ERROR_LOCK_VIOLATION:
     case ERROR_UNABLE_TO_REMOVE_REPLACED:
         return FileFault::InUse;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return FileFault::LinkLoop;
     default:
         return FileFault::Unknown;
     }
@@ -477,19 +508,53 @@ std::string ProgramDirectory()
 
 std::string FullPath(const std::string& path)
 {
-    std::string full(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0)
-            throw Exception("Cannot find the full path of " + path);
-        // A result larger than the buffer is the size needed, its NUL included.
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);
-    }
+    const std::wstring full = WideFullPath(path);
+    if (full.empty())
+        throw Exception("Cannot find the full path of " + path);
+    // A working folder outside the code page shows as '?', as the ANSI call gives it.
+    std::string ansi = ToAnsiMarked(full);
+    std::replace(ansi.begin(), ansi.end(), kUnreadable, '?');
+    return ansi;
+}
+
+std::string RealPath(const std::string& path)
+{
+    return FullPath(path);
+}
+
+std::optional<FileId> FileIdOf(const std::string& path)
+{
+    const std::wstring full = WideFullPath(path);
+    if (full.empty() || IsSystemDeviceName(path))
+        return std::nullopt;
+    // No access is asked for: the file's information only, also of a file held open.
+    const HANDLE file = CreateFileW(LongPath(full).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const BOOL known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    return FileId{information.dwVolumeSerialNumber,
+                  static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
+                      information.nFileIndexLow};
+}
+
+void CheckWritable(const std::string& path)
+{
+    const Standing standing = WindowsFiles{}.Inspect(path);
+    if (standing.kind == Standing::Refused)
+        throw EFCreateError(path, standing.fault);
+    const std::wstring full = WideFullPath(path);
+    const std::size_t delimiter = full.find_last_of(L'\\');
+    if (delimiter == std::wstring::npos)
+        return;
+    const DWORD attributes = GetFileAttributesW(LongPath(full.substr(0, delimiter + 1)).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        throw EFCreateError(path, FileFault::NoSuchFolder);
 }
 
 LocalTime Now()

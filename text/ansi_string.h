@@ -52,7 +52,8 @@ bool EqualsUpperCase(std::string_view a, std::string_view b, UpperMapping upper)
 
 /// The text with every control byte (codes 0 to 31 and 127) written as \xNN, so that it
 /// can stand in a one-line message. In UTF-8 text (utf8) the C1 controls (U+0080 to
-/// U+009F) and the direction overrides and isolates (U+202A to U+202E, U+2066 to U+2069)
-/// are written so too, each of their bytes; in a code page they are other characters.
-///   "a\nb" => "a\x0Ab",  ("\xC2\x9B", utf8) => "\xC2\x9B" in text
+/// U+009F), the direction marks (U+200E, U+200F) and the direction overrides and isolates
+/// (U+202A to U+202E, U+2066 to U+2069) are written so too, each of their bytes, and so is
+/// a byte that begins no UTF-8 character; in a code page they are other characters.
+///   "a\nb" => "a\x0Ab",  ("\xC2\x9B", utf8) => "\xC2\x9B" in text,  ("\xE9", utf8) => "\xE9"
 AnsiString Printable(std::string_view s, bool utf8);

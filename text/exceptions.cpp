@@ -29,6 +29,8 @@ std::string FaultText(FileFault fault)
         return "the name is too long for the system";
     case FileFault::InUse:
         return "another program has the file open";
+    case FileFault::LinkLoop:
+        return "too many levels of links";
     }
     return std::string();
 }

@@ -19,6 +19,7 @@ enum class FileFault {
     TooLarge, // beyond the file-size limit of the process
     NameTooLong,
     InUse, // Windows: another program holds it open
+    LinkLoop, // the links on its path lead round in a circle, or too far
 };
 
 /// The fault in words, for a note: FileFault::Folder => "it is a folder, not a file".

@@ -203,7 +203,8 @@ void TextReader::AddCharacter(unsigned c)
 {
     if (c == 0) {
         End(offset_ - UnitSize());
-    } else if (c > 0x10FFFF) {
+    } else if (c > 0x10FFFF || c == 0xFFFE || c == 0xFFFF) {
+        // Beyond Unicode, or a character XML does not allow.
         text_ += kUnreadable;
     } else if (c != kByteOrderMark || !text_.empty()) {
         AppendUtf8(text_, c);

@@ -35,7 +35,8 @@ bool IsFiller(char byte);
 /// Its text is its characters after the mark, up to the first NUL character, in UTF-8;
 /// marks repeated at the start of the text are dropped, and so is a last code unit cut
 /// short. A surrogate without its partner, and a UTF-32 value above 0x10FFFF or in the
-/// surrogate range, each become kUnreadable. Any other file's text is its bytes up to the
+/// surrogate range, and U+FFFE and U+FFFF, which XML does not allow, each become
+/// kUnreadable. Any other file's text is its bytes up to the
 /// first NUL byte.
 ///   "a\r\nb\0c" => "a\r\nb",  FF FE 61 00 3D D8 00 DE => "a\xF0\x9F\x98\x80"
 class TextReader {

@@ -60,20 +60,45 @@ bool IsAscii(std::string_view text)
     return SkipAscii(text, 0) == text.size();
 }
 
+namespace {
+
+/// The first byte sequence at or after at that is not UTF-8 or is a character XML does
+/// not allow, and its length (see MarkIllFormedUtf8); text.size() when there is none.
+std::size_t FindUnreadable(std::string_view text, std::size_t at, std::size_t* length)
+{
+    for (at = SkipAscii(text, at); at < text.size(); at = SkipAscii(text, at)) {
+        std::size_t prefix = 0;
+        const std::size_t size = SequenceSize(text, at, &prefix);
+        // U+FFFE and U+FFFF are UTF-8, but no character XML or a text may hold.
+        const bool excluded = size == 3 && text.compare(at, 2, "\xEF\xBF") == 0 &&
+                              static_cast<unsigned char>(text[at + 2]) >= 0xBE;
+        if (size == 0 || excluded) {
+            *length = excluded ? size : prefix;
+            return at;
+        }
+        at += size;
+    }
+    return text.size();
+}
+
+} // namespace
+
+bool IsReadableUtf8(std::string_view text)
+{
+    std::size_t length = 0;
+    return FindUnreadable(text, 0, &length) == text.size();
+}
+
 void MarkIllFormedUtf8(std::string& text)
 {
     std::string marked; // made only once an ill-formed sequence is found
     std::size_t copied = 0; // the text before this is in marked
-    for (std::size_t at = SkipAscii(text, 0); at < text.size(); at = SkipAscii(text, at)) {
-        std::size_t prefix = 0;
-        const std::size_t size = SequenceSize(text, at, &prefix);
-        if (size != 0) {
-            at += size;
-            continue;
-        }
+    std::size_t length = 0;
+    for (std::size_t at = FindUnreadable(text, 0, &length); at < text.size();
+         at = FindUnreadable(text, at, &length)) {
         marked.append(text, copied, at - copied);
         marked += kUnreadable;
-        at += prefix;
+        at += length;
         copied = at;
     }
     if (marked.empty())

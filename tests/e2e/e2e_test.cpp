@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -551,6 +554,51 @@ TEST(DefaultTemplate, HostileDescriptionsAndPathsGiveWellFormedXml)
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
     const std::string command = "xmllint --noout '" + box.Work() + "/H.bpk'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(DefaultTemplate, EveryFileNameGivesWellFormedXmlOrOneError)
+{
+    // Every byte but NUL and '/' as a name of its own, and names with XML's characters.
+    // Under Wine a byte above 0x7F is the character U+0080 to U+00FF in the host's UTF-8,
+    // which Windows gives the tool in its code page or as '?'.
+    std::vector<std::string> names = {"R&D", "a<b", "q\"x", "it's"};
+    for (int c = 1; c < 256; ++c) {
+        if (c == '/')
+            continue;
+        if (c < 0x80 || !g_options.windows)
+            names.emplace_back(1, static_cast<char>(c));
+        else
+            names.push_back(
+                {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))});
+    }
+    Sandbox box;
+    box.MakeDir("ok");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string folder = "n" + std::to_string(i);
+        const std::string& name = names[i];
+        SCOPED_TRACE(testing::PrintToString(name));
+        box.Write(folder + "/" + name + ".dpk", "package P;\r\n");
+        const RunResult run = box.Run({folder + "/" + name});
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(box.Work() + "/" + folder))
+            files.push_back(entry.path());
+        if (run.status == 0) {
+            // The project under a name the shell takes as it is, for xmllint.
+            ASSERT_EQ(files.size(), 3u);
+            fs::copy_file(box.Work() + "/" + folder + "/" + name + ".bpk",
+                          box.Work() + "/ok/" + folder + ".bpk");
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        const std::string output = AfterBanner(run);
+        EXPECT_EQ(output.compare(0, 15, "Wait...\nError: "), 0) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+        EXPECT_EQ(files.size(), 1u) << "written";
+    }
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
+    const std::string command = "xmllint --noout '" + box.Work() + "'/ok/*.bpk";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -644,6 +644,10 @@ TEST(PackageSource, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
         {"outside 1252 in a unit path", U"\u674e", U"", true, false, false},
         {"a lone surrogate in a comment", U"A", U"x" + lone, false, false, false},
         {"a lone surrogate in a unit path", U"A" + lone, U"", true, true, true},
+        // Characters, but none that XML allows.
+        {"U+FFFE in a comment", U"A", U"x\ufffe", false, false, false},
+        {"U+FFFE in a unit path", U"A\ufffe", U"", true, true, true},
+        {"U+FFFF in a unit path", U"\uffffA", U"", true, true, true},
     };
     const std::map<std::string, std::string> japanese = {{"LC_ALL", "ja_JP.UTF-8"}};
     for (const Case& c : cases) {
@@ -863,6 +867,12 @@ TEST(Notes, EachFailureSaysWhy)
         {"a device for the source",
          [](const Scene& s) { fs::create_symlink("/dev/null", s.Work("N.dpk")); }, "N",
          "Cannot open file N.dpk", "it is a device, not a file", true},
+        {"a link loop for the source",
+         [](const Scene& s) {
+             fs::create_symlink("L2.dpk", s.Work("L.dpk"));
+             fs::create_symlink("L.dpk", s.Work("L2.dpk"));
+         },
+         "L", "Cannot open file L.dpk", "too many levels of links", true},
         {"a source without permission",
          [](const Scene& s) {
              s.Box().Write("P.dpk", kSource);

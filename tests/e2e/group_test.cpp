@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -212,18 +215,141 @@ TEST(Group, AFailingPackageLeavesTheOthersWrittenAndNoGroup)
     }
 }
 
-TEST(Group, AGroupThatCannotBeWrittenFailsAfterItsPackages)
+TEST(Group, AGroupThatCannotBeWrittenStopsTheRunBeforeItsPackages)
 {
-    Sandbox box;
-    box.SetTemplate(kMinimalTemplate);
-    box.Write("A.dpk", "package A;\r\n");
-    box.MakeDir("G.bpg");
-    const RunResult run = box.Run({"--group", "G", "A"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(AfterBanner(run),
-              "Wait...\nFiles A.bpk && A.cpp created.\nError: Cannot create file G.bpg\n");
-    EXPECT_EQ(Warnings(run), "Note: it is a folder, not a file\n");
-    EXPECT_TRUE(box.Exists("A.bpk"));
+    struct Case {
+        const char* name;
+        std::string group;
+        std::string note;
+    } const cases[] = {
+        {"a folder", "G", "it is a folder, not a file"},
+        {"a missing folder", "none/G", "there is no such folder"},
+        // A device name on Windows, whatever its extension; a FIFO elsewhere.
+        {"a device", g_options.windows ? "NUL" : "F",
+         g_options.windows ? "it is a device, not a file" : "it is a FIFO, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("A.dpk", "package A;\r\n");
+        box.MakeDir("G.bpg");
+        ASSERT_EQ(mkfifo((box.Work() + "/F.bpg").c_str(), 0600), 0);
+        const RunResult run = box.Run({"--group", c.group, "A"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(AfterBanner(run), "Error: Cannot create file " + c.group + ".bpg\n");
+        EXPECT_EQ(Warnings(run), "Note: " + c.note + "\n");
+        EXPECT_FALSE(box.Exists("A.bpk"));
+    }
+}
+
+TEST(Group, NamesTheFilesWhereTheSystemPutsThem)
+{
+    // link leads to real/sub. POSIX follows it before "..", Windows resolves ".." by name.
+    const bool windows = g_options.windows;
+    const std::string made = "Wait...\nFiles P.bpk && P.cpp created.\n";
+    struct Case {
+        const char* name;
+        bool nativeOnly;
+        std::vector<std::string> packages; // after "--group G"
+        std::string output; // after the banner
+        std::string warnings;
+        std::string target; // the group's target of P.bpl; "" when nothing is written
+        std::vector<const char*> written; // of P.bpk, real/P.bpk, a/P.bpk
+    } const cases[] = {
+        {"through a link and ..",
+         false,
+         {"link/../P"},
+         "Wait...\nFiles link/../P.bpk && link/../P.cpp created.\nGroup G.bpg created.\n",
+         "",
+         windows ? "P.bpk" : "real\\P.bpk",
+         {windows ? "P.bpk" : "real/P.bpk"}},
+        {"two files of one spelling with and without the link",
+         false,
+         {"P", "link/../P"},
+         windows ? made + "Group G.bpg created.\n"
+                 : "Error: P.dpk and link/../P.dpk would both make the library P.bpl\n",
+         "",
+         windows ? "P.bpk" : "",
+         {windows ? "P.bpk" : nullptr}},
+        {"one file by its path through a linked folder",
+         true,
+         {"a/P", "@/a/P"},
+         "Wait...\nFiles a/P.bpk && a/P.cpp created.\nGroup G.bpg created.\n",
+         "",
+         "a\\P.bpk",
+         {"a/P.bpk"}},
+        {"a\\P and a/P, two files",
+         true,
+         {"a\\P", "a/P"},
+         "Error: a\\P.dpk and a/P.dpk would both make the library P.bpl\n",
+         "",
+         "",
+         {}},
+        {"a control byte in a folder",
+         true,
+         {"x\r\n!include evil.mak\r\n#/P"},
+         "Error: G.bpg: the path x\\x0D\\x0A!include evil.mak\\x0D\\x0A#\\P.bpk would hold the "
+         "control character \\x0D, which a make file does not allow\n",
+         "",
+         "",
+         {}},
+        {"'#' in a folder",
+         false,
+         {"a#b/P"},
+         "Wait...\nFiles a#b/P.bpk && a#b/P.cpp created.\nGroup G.bpg created.\n",
+         "Warning: G.bpg: the path a#b\\P.bpk holds '#', which make reads as the start of a "
+         "comment\n",
+         "a#b\\P.bpk",
+         {}},
+        {"a blank in a folder",
+         false,
+         {"Rad Studio/P"},
+         "Wait...\nFiles Rad Studio/P.bpk && Rad Studio/P.cpp created.\nGroup G.bpg created.\n",
+         "Warning: G.bpg: the path Rad Studio\\P.bpk holds a blank, which make reads as the end "
+         "of the name\n",
+         "Rad Studio\\P.bpk",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nativeOnly && windows)
+            continue;
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        for (const char* source : {"P.dpk", "real/P.dpk", "real/sub/Q.dpk", "a/P.dpk"})
+            box.Write(source, "package P;\r\n");
+        fs::create_directory_symlink(box.Work() + "/real/sub", box.Work() + "/link");
+        // The working folder again, by a link to it.
+        const std::string linked = box.Work() + ".link";
+        fs::create_directory_symlink(box.Work(), linked);
+        std::vector<std::string> arguments = {"--group", "G"};
+        for (const std::string& package : c.packages) {
+            if (package[0] == '@')
+                arguments.push_back(linked + package.substr(1));
+            else
+                arguments.push_back(package);
+            if (package[0] != '@' && !box.Exists(package + ".dpk"))
+                box.Write(package + ".dpk", "package P;\r\n");
+        }
+        const RunResult run = box.Run(arguments);
+        fs::remove(linked);
+        EXPECT_EQ(run.status, c.target.empty() ? 1 : 0);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        EXPECT_EQ(Warnings(run), c.warnings);
+        if (c.target.empty()) {
+            EXPECT_FALSE(box.Exists("G.bpg"));
+        } else {
+            EXPECT_NE(box.Read("G.bpg").find(Target("P.bpl", c.target)), std::string::npos)
+                << box.Read("G.bpg");
+        }
+        for (const char* file : {"P.bpk", "real/P.bpk", "a/P.bpk"}) {
+            bool written = false;
+            for (const char* w : c.written)
+                written = written || (w != nullptr && std::string(w) == file);
+            EXPECT_EQ(box.Exists(file), written) << file;
+        }
+    }
 }
 
 TEST(Group, AReplacedGroupThatDiffersIsKept)
@@ -262,6 +388,29 @@ TEST(Group, ACircleIsBuiltInTheOrderGivenWithOneWarning)
         << group;
 }
 
+TEST(Group, AFullPathBeyond260CharactersConvertsAsAlone)
+{
+    // 246 characters from the working folder, which the single run takes on every system;
+    // the full path is longer than the 260 characters of Windows' old limit.
+    std::string folder;
+    for (int i = 0; i < 4; ++i)
+        folder += std::string(50, static_cast<char>('a' + i)) + "/";
+    const std::string package = folder + std::string(40, 'p') + "/P";
+    ASSERT_EQ(package.size(), 246u);
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write(package + ".dpk", "package P;\r\n");
+    ASSERT_GT(box.Work().size() + 1 + package.size() + 4, 260u);
+    const RunResult alone = box.Run({package});
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const RunResult group = box.Run({"--group", "G", package});
+    EXPECT_EQ(group.status, 0) << group.output;
+    EXPECT_EQ(AfterBanner(group), AfterBanner(alone) + "Group G.bpg created.\n");
+    std::string project = package + ".bpk";
+    std::replace(project.begin(), project.end(), '/', '\\');
+    EXPECT_NE(box.Read("G.bpg").find(Target("P.bpl", project)), std::string::npos);
+}
+
 // Under Wine a drive is a link in the prefix's dosdevices folder: the test makes one for
 // a folder of the sandbox.
 TEST(WindowsGroup, AProjectOnAnotherDriveIsNamedByItsFullPath)
@@ -287,7 +436,8 @@ TEST(WindowsGroup, AProjectOnAnotherDriveIsNamedByItsFullPath)
     }
     ASSERT_FALSE(drive.empty()) << "no free drive letter";
     const RunResult run =
-        box.Run({"--group", "lib\\G", "lib\\Near", "sub dir\\Deep", drive + "\\Far"});
+        box.Run({"--group", "lib\\G", "lib\\Near", "sub dir\\Deep", drive + "\\Far",
+                 "other\\Far"}); // the same file by a path on the first drive
     fs::remove(link);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(AfterBanner(run), "Wait...\nFiles lib\\Near.bpk && lib\\Near.cpp created.\n"

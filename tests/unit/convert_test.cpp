@@ -292,6 +292,40 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
     }
 }
 
+TEST(MakeProject, ABaseNameThatIsNoUtf8FailsWhereTheProjectWouldHoldIt)
+{
+    const CodePage utf8 = {NoLeadBytes, AsciiUpper, true};
+    struct Case {
+        const char* name;
+        std::string argument;
+        const char* templateText;
+        bool utf8;
+        bool fails;
+    } const cases[] = {
+        {"a byte that begins no character", "dir/\xE9", "%15$s\n", true, true},
+        {"a noncharacter XML does not allow", "dir/a\xEF\xBF\xBF", "%1$s\n", true, true},
+        {"in the file list only", "dir/\xE9", "%13$s\n", true, true},
+        {"not written", "dir/\xE9", "%2$s %4$s %7$s\n", true, false},
+        {"UTF-8", "dir/caf\xC3\xA9", "%15$s\n", true, false},
+        {"a character of the code page", "dir/\xE9", "%15$s\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunNames names = MakeRunNames(c.argument, "/opt/q/", NoLeadBytes);
+        try {
+            MakeProject(names, Source("package P;\r\n"), c.templateText,
+                        c.utf8 ? utf8 : kSingleByte, c.utf8 ? kUtf8CodePage : 1252);
+            EXPECT_FALSE(c.fails) << "converted";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(c.fails) << e.what();
+            EXPECT_EQ(e.what(), "Cannot convert file " + names.sourcePath + " to code page 65001");
+            EXPECT_EQ(e.Note(),
+                      "the file's name is not UTF-8, and the project would hold it: rename the "
+                      "file");
+        }
+    }
+}
+
 TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
 {
     // Each is written where it is unlike every other: a value that de-duplicates cannot

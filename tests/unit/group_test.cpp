@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +17,24 @@ namespace {
 std::string FromW(const std::string& path)
 {
     return !path.empty() && path[0] == '/' ? path : "/w/" + path;
+}
+
+/// The files of the sources below, as the system would know them: "/w/a/P.dpk" through a
+/// link as "/x/P.dpk"; "a\\P.dpk", a name of its own on POSIX; "l/../P.dpk" another file
+/// than "P.dpk". Any other path is no file.
+std::optional<platform::FileId> IdOf(const std::string& path)
+{
+    static const std::map<std::string, platform::FileId> files = {
+        {"a/P.dpk", {1, 10}}, {"/x/P.dpk", {1, 10}},   {"a\\P.dpk", {1, 11}},
+        {"P.dpk", {1, 12}},   {"l/../P.dpk", {1, 13}}, {"./P.dpk", {1, 12}},
+    };
+    const auto found = files.find(path);
+    return found == files.end() ? std::nullopt : std::optional<platform::FileId>(found->second);
+}
+
+std::optional<platform::FileId> NoFile(const std::string&)
+{
+    return std::nullopt;
 }
 
 TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
@@ -25,6 +46,7 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
         const char* group;
         std::vector<const char*> sources; // or the error's message
         const char* error;
+        FileIdOfPath files = NoFile; // the files the system knows
     } const cases[] = {
         {"the group takes .bpg as a package takes .dpk",
          {"lib/Zeos.txt", "run/ZCore", "run/ZDbc.dpk"},
@@ -62,12 +84,36 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
          "my.bpg",
          {},
          "my.pkg.dpk and a/my.PKG.dpk would both make the library my.pkg.bpl"},
+        // A source that is a file is known by the file, not by its spelling.
+        {"one file by two spellings",
+         {"G", "a/P", "/x/P"},
+         false,
+         "G.bpg",
+         {"a/P.dpk"},
+         nullptr,
+         IdOf},
+        {"two files that one spelling of the paths would merge",
+         {"G", "a/P", "a\\P"},
+         false,
+         "G.bpg",
+         {},
+         "a/P.dpk and a\\P.dpk would both make the library P.bpl",
+         IdOf},
+        {"two files through '..' after a link",
+         {"G", "P", "./P", "l/../P"},
+         false,
+         "G.bpg",
+         {},
+         "P.dpk and l/../P.dpk would both make the library P.bpl",
+         IdOf},
+        {"no file: by its path", {"G", "n/Q", "n/./Q"}, false, "G.bpg", {"n/Q.dpk"}, nullptr, IdOf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const GroupNames names = MakeGroupNames(c.arguments, "/opt/q/", FromW, kSingleByte,
-                                                    c.caseBlind ? AsciiUpper : nullptr);
+            const GroupNames names =
+                MakeGroupNames(c.arguments, "/opt/q/", FromW, c.files, kSingleByte,
+                               c.caseBlind ? AsciiUpper : nullptr);
             EXPECT_FALSE(c.error);
             EXPECT_EQ(names.groupPath, c.group);
             std::vector<std::string> sources;
@@ -81,14 +127,87 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
     }
 }
 
+/// The real path of a path as typed from /w, where l is a link to /w/real/sub.
+std::string RealFromW(const std::string& path)
+{
+    static const std::map<std::string, std::string> real = {
+        {"l/../A.bpk", "/w/real/A.bpk"},
+        {"l/B.bpk", "/w/real/sub/B.bpk"},
+        {"l/G.bpg", "/w/real/sub/G.bpg"},
+    };
+    const auto found = real.find(path);
+    return found == real.end() ? FromW(path) : found->second;
+}
+
+TEST(GroupTargets, EachProjectNamedWhereItReallyIsFromTheGroupsRealFolder)
+{
+    GroupNames names;
+    for (const char* argument : {"l/../A", "l/B", "/w/C", "c/../D"})
+        names.packages.push_back(MakeRunNames(argument, "/opt/q/", NoLeadBytes));
+    const auto projects = [&](const char* group) {
+        names.groupPath = group;
+        std::vector<std::string> named;
+        for (const GroupTarget& target : MakeGroupTargets(names, RealFromW, kSingleByte, nullptr))
+            named.push_back(target.library + " " + target.project);
+        return named;
+    };
+    EXPECT_EQ(projects("G.bpg"),
+              (std::vector<std::string>{"A.bpl real\\A.bpk", "B.bpl real\\sub\\B.bpk",
+                                        "C.bpl C.bpk", "D.bpl D.bpk"}));
+    EXPECT_EQ(projects("l/G.bpg"),
+              (std::vector<std::string>{"A.bpl ..\\A.bpk", "B.bpl B.bpk", "C.bpl ..\\..\\C.bpk",
+                                        "D.bpl ..\\..\\D.bpk"}));
+}
+
+TEST(GroupTargets, WhatMakeWouldMisreadIsWarnedOfAndAControlByteRefused)
+{
+    struct Case {
+        const char* project;
+        const char* said; // the warning, or the error's message
+        bool refused;
+    } const cases[] = {
+        {"..\\run\\P.bpk", nullptr, false},
+        {"Rad Studio 10\\P.bpk",
+         "G.bpg: the path Rad Studio 10\\P.bpk holds a blank, which make reads as the end of the "
+         "name",
+         false},
+        {"a#b\\P.bpk",
+         "G.bpg: the path a#b\\P.bpk holds '#', which make reads as the start of a "
+         "comment",
+         false},
+        {"$(X)\\P.bpk",
+         "G.bpg: the path $(X)\\P.bpk holds '$', which make reads as the start of a macro", false},
+        {"x\r\n!include evil.mak\r\n#\\P.bpk",
+         "G.bpg: the path x\r\n!include evil.mak\r\n#\\P.bpk would hold the control character "
+         "\r, which a make file does not allow",
+         true},
+        {"a\tb\\P.bpk",
+         "G.bpg: the path a\tb\\P.bpk would hold the control character \t, which a make file "
+         "does not allow",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        try {
+            const Warnings warnings =
+                CheckGroupTargets("G.bpg", {{"A.bpl", "A.bpk"}, {"P.bpl", c.project}});
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(warnings, c.said ? Warnings{c.said} : Warnings{});
+        } catch (const Exception& e) {
+            ASSERT_TRUE(c.refused) << e.what();
+            EXPECT_STREQ(e.what(), c.said);
+        }
+    }
+}
+
 TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 {
     const std::vector<GroupMember> members = {
-        {"ZDbc", "run/ZDbc.bpk", {"rtl", "ZCORE"}},
-        {"ZCore", "/w/run/ZCore.bpk", {"rtl"}},
-        {"ZTools", "lib/tools/ZTools.bpk", {"ZDbc"}},
+        {"ZDbc", {"ZDbc.bpl", "..\\run\\ZDbc.bpk"}, {"rtl", "ZCORE"}},
+        {"ZCore", {"ZCore.bpl", "..\\run\\ZCore.bpk"}, {"rtl"}},
+        {"ZTools", {"ZTools.bpl", "tools\\ZTools.bpk"}, {"ZDbc"}},
     };
-    const GroupFile group = MakeGroupFile("lib/Z.bpg", members, FromW, kSingleByte, nullptr);
+    const GroupFile group = MakeGroupFile("lib/Z.bpg", members, kSingleByte);
     EXPECT_TRUE(group.warnings.empty());
     const std::string& text = group.text;
     EXPECT_NE(text.find("PROJECTS = ZCore.bpl ZDbc.bpl ZTools.bpl\r\n"), std::string::npos) << text;
@@ -102,11 +221,11 @@ TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 
 TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
 {
-    const std::vector<GroupMember> members = {
-        {"A", "A.bpk", {"C"}}, {"B", "B.bpk", {"A"}}, {"C", "C.bpk", {"B"}},
-        {"D", "D.bpk", {"E"}}, {"E", "E.bpk", {"D"}}, {"F", "F.bpk", {"f"}},
-    };
-    const GroupFile group = MakeGroupFile("G.bpg", members, FromW, kSingleByte, nullptr);
+    std::vector<GroupMember> members;
+    for (const auto& [name, required] : std::vector<std::pair<std::string, std::string>>{
+             {"A", "C"}, {"B", "A"}, {"C", "B"}, {"D", "E"}, {"E", "D"}, {"F", "f"}})
+        members.push_back({name, {name + ".bpl", name + ".bpk"}, {required}});
+    const GroupFile group = MakeGroupFile("G.bpg", members, kSingleByte);
     EXPECT_EQ(
         group.warnings,
         (Warnings{

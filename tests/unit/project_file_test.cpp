@@ -96,6 +96,42 @@ TEST(ProjectFile, NamesFromTheBaseNameAndThePackageLine)
     }
 }
 
+TEST(ProjectFile, ValuesFifteenToSeventeenAreTheFirstNamesWrittenForXml)
+{
+    struct Case {
+        std::string base;
+        const char* expected;
+    } const cases[] = {
+        {"Bar", "Bar.bpl|Bar.res|Bar.cpp|Bar.bpl Bar.res Bar.cpp"},
+        {"R&D", "R&amp;D.bpl|R&amp;D.res|R&amp;D.cpp|R&D.bpl R&D.res R&D.cpp"},
+        {"a<b>\"q'", "a&lt;b&gt;&quot;q'.bpl|a&lt;b&gt;&quot;q'.res|a&lt;b&gt;&quot;q'.cpp|"
+                     "a<b>\"q'.bpl a<b>\"q'.res a<b>\"q'.cpp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        EXPECT_EQ(Project("%15$s|%16$s|%17$s|%1$s %3$s %5$s", {c.base, Source("P", {}, {}, {})}),
+                  c.expected + std::string("\r\n"));
+    }
+    // Each refuses a control byte as the other values written for XML do.
+    const std::pair<const char*, const char*> refused[] = {
+        {"%15$s", "value 15, the library,"},
+        {"%16$s", "value 16, the project's resource file,"},
+        {"%17$s", "value 17, the main source,"},
+    };
+    for (const auto& [templateText, value] : refused) {
+        SCOPED_TRACE(templateText);
+        try {
+            Project(templateText, {"P\x1B", Source("P", {}, {}, {})});
+            ADD_FAILURE() << "accepted";
+        } catch (const EValueError& e) {
+            EXPECT_EQ(e.what(), "P.dpk: " + std::string(value) +
+                                    " would hold the control character \\x1B, which XML does "
+                                    "not allow");
+        }
+    }
+    EXPECT_EQ(Project("%1$s", {"P\x1B", Source("P", {}, {}, {})}), "P\x1B.bpl\r\n");
+}
+
 TEST(ProjectFile, EveryLineOfTheFilledTemplateEndsInCrLf)
 {
     const std::string& first = kSmallEntries[0];
@@ -146,6 +182,8 @@ TEST(ProjectFile, RejectedTemplateNamesItsLine)
          "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
         {"seven values", "%s%s%s%s%s%s\n%s",
          "Template t.bpt, line 2: more than 6 values are asked for by \"%s\""},
+        {"a value beyond the last", "%17$s\n%18$-2s",
+         "Template t.bpt, line 2: the template's values are numbered 1 to 17, not \"%18$-2s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +217,8 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         {"blanks, tabs and XML characters",
          {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
          "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
-        {"a folder inside the one before", {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
+        {"a folder inside the one before",
+         {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
          "src;src\\sub;"},
         {"no folder", {"A.pas", "B.pas"}, ""},
         {"no units", {}, ""},

@@ -116,8 +116,11 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         std::string message;
     } const rejected[] = {
         {"%0$s", only + "\"%0$\""},
-        {"%15$s", only + "\"%15$\""},
-        {"%111$s", only + "\"%111$\""},
+        {"%15$s",
+         "Template t.bpt, line 1: the template's values are numbered 1 to 14, not \"%15$s\""},
+        {"%99999999999999999999$-3s",
+         "Template t.bpt, line 1: the template's values are numbered 1 to 14, not "
+         "\"%99999999999999999999$-3s\""},
         {"%01$s", only + "\"%01$\""},
         {"%$s", only + "\"%$\""},
         {"%-1$s", only + "\"%-1$\""}, // the number stands right after the '%'
@@ -138,13 +141,14 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
             EXPECT_EQ(e.what(), c.message);
         }
     }
-    // A value number beyond the values given is refused as a seventh plain one is.
+    // A value number beyond the values given names the numbers there are.
     try {
         Format("%s%7$s");
         ADD_FAILURE() << "accepted";
     } catch (const ETemplateError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Template t.bpt, line 1: more than 6 values are asked for by \"%7$s\"");
+        EXPECT_STREQ(
+            e.what(),
+            "Template t.bpt, line 1: the template's values are numbered 1 to 6, not \"%7$s\"");
     }
 }
 

@@ -92,8 +92,16 @@ const Case kCases[] = {
     // UTF-8 lengths at each boundary.
     {"U+007F and U+0080", Utf32Little(U"\u007f\u0080"), "\x7F\xC2\x80", true, 12, false},
     {"U+07FF and U+0800", Utf32Little(U"\u07ff\u0800"), "\xDF\xBF\xE0\xA0\x80", true, 12, false},
-    {"U+FFFF and U+10000", Utf32Little(U"\uffff\U00010000"), "\xEF\xBF\xBF\xF0\x90\x80\x80", true,
+    {"U+FFFD and U+10000", Utf32Little(U"\ufffd\U00010000"), "\xEF\xBF\xBD\xF0\x90\x80\x80", true,
      12, false},
+    // Characters XML does not allow, in UTF-16 and UTF-32; U+FFFD and U+FDD0 it allows.
+    {"UTF-32 U+FFFE and U+FFFF", Utf32Little(U"\ufffe\uffffa\ufdd0"), kBad + kBad + "a\xEF\xB7\x90",
+     true, 20, false},
+    {"UTF-16 U+FFFF",
+     Bytes("\xFF\xFE\xFF\xFF"
+           "a\0",
+           6),
+     kBad + "a", true, 6, false},
     {"U+10FFFF and 0x110000", Utf32Little(U"\U0010ffff") + Bytes("\0\0\x11\0", 4),
      "\xF4\x8F\xBF\xBF" + kBad, true, 12, false},
 };

@@ -20,9 +20,9 @@ TEST(Utf8, IllFormedSequencesBecomeOneUnreadableCharacterEach)
         {"two, three and four bytes", "\xC3\xA9\xE8\xA1\xA8\xF0\x9F\x98\x80",
          "\xC3\xA9\xE8\xA1\xA8\xF0\x9F\x98\x80"},
         {"the first and last of each length",
-         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBD"
          "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
         {"the byte-order mark", "\xEF\xBB\xBFp", "\xEF\xBB\xBFp"},
         {"Latin-1 in a long ASCII text", "{$DESCRIPTION 'Biblioth\xE8que caf\xE9'}",
          "{$DESCRIPTION 'Biblioth" + kBad + "que caf" + kBad + "'}"},
@@ -34,6 +34,11 @@ TEST(Utf8, IllFormedSequencesBecomeOneUnreadableCharacterEach)
         {"a surrogate", "\xED\xA0\x80\xED\x9F\xBF", kBad + kBad + kBad + "\xED\x9F\xBF"},
         {"above U+10FFFF", "\xF4\x90\x80\x80\xF5", kBad + kBad + kBad + kBad + kBad},
         {"never in UTF-8", "\xFE\xFF", kBad + kBad},
+        // Well-formed, but no character XML allows; U+FFFD and U+FDD0 it does.
+        {"U+FFFE and U+FFFF",
+         "\xEF\xBF\xBE"
+         "a\xEF\xBF\xBF\xEF\xBF\xBD\xEF\xB7\x90\xEF\xBF",
+         kBad + "a" + kBad + "\xEF\xBF\xBD\xEF\xB7\x90" + kBad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
