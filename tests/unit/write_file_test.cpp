@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -171,7 +172,7 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
         {"a different old file", "old", kAbsent, false, false, "new", "old"},
         {"a longer old file", "new!", kAbsent, false, false, "new", "new!"},
         {"an old backup is replaced", "old", "older", false, false, "new", "old"},
-        {"the same by the rule", "Xew", "older", false, true, "new", "older"},
+        {"the same by the rule: left as it is", "Xew", "older", false, true, "Xew", "older"},
         {"different by the rule", "Xex", kAbsent, false, true, "new", "Xex"},
         {"a read-only backup stops the run", "old", "older", true, false, "old", "older"},
         {"a read-only backup that is not needed", "new", "older", true, false, "new", "older"},
@@ -189,7 +190,8 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
         const platform::Backup keep{backup, c.same ? SameButFirst : nullptr};
         try {
             platform::WriteFile(path, "new", keep);
-            EXPECT_EQ(std::string(c.written), "new");
+            // Only the read-only backup that is needed stops the run.
+            EXPECT_FALSE(c.readOnlyBackup && std::string(c.written) != "new");
         } catch (const EFCreateError& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot create file " + backup);
             EXPECT_EQ(e.Note(), "it is a read-only file");
@@ -218,6 +220,26 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
     fs::remove(backup);
     platform::WriteFile(path, big, {backup});
     EXPECT_FALSE(fs::exists(backup));
+}
+
+TEST_F(WriteFileTest, OutputThatWouldNotChangeKeepsItsTime)
+{
+    const std::string path = Path("X.bpk");
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const bool rule : {false, true}) {
+        SCOPED_TRACE(rule ? "the same by the rule" : "the same bytes");
+        WriteBytes(path, rule ? "Xew" : "new");
+        fs::last_write_time(path, past);
+        EXPECT_TRUE(platform::WouldNotChange(path, "new", rule ? SameButFirst : nullptr));
+        platform::WriteFile(path, "new", {Path("X.~bpk"), rule ? SameButFirst : nullptr});
+        EXPECT_EQ(fs::last_write_time(path), past);
+        EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
+    }
+    // Other bytes are written.
+    EXPECT_FALSE(platform::WouldNotChange(path, "newer"));
+    EXPECT_FALSE(platform::WouldNotChange(Path("absent.bpk"), ""));
+    platform::WriteFile(path, "newer");
+    EXPECT_NE(fs::last_write_time(path), past);
 }
 
 TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
