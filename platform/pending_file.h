@@ -37,7 +37,7 @@ struct Standing {
     enum Kind {
         Nothing, // no file: it is created
         File, // a regular file that may be replaced
-        Link, // a link: it is replaced, and what it leads to left alone
+        Link, // a symbolic link: it is replaced, and what it leads to left alone
         Refused, // what may not be replaced, for the reason in fault
     };
     Kind kind = Nothing;

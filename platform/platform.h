@@ -99,8 +99,9 @@ struct Backup {
 /// build tools that go by file times see nothing new. Otherwise they are written to a new
 /// temporary file in the same folder (TemporaryFileName), which replaces path only once it
 /// is complete and closed; on any failure, and on the stop signals of PrepareProcess, the
-/// temporary file is removed and whatever was at path stays as it was. A link at path is
-/// replaced, and the file it leads to is never written. A folder, a FIFO, a device or a
+/// temporary file is removed and whatever was at path stays as it was. A symbolic link at
+/// path is replaced, and the file it leads to is never written; so is a hard link, whose
+/// file keeps its other names. A folder, a FIFO, a device or a
 /// read-only file at path is left alone, and so is (on Windows) a file another program
 /// holds open for longer than about a second.
 /// With backup.path, the file at path, read once to compare it, is kept there, replacing
@@ -111,7 +112,8 @@ struct Backup {
 /// leads to the very file that was read: when another run replaced it meanwhile, the file
 /// now at path is read and decided on again, so that of runs that meet, the backup holds
 /// the file that stood there before the first. Where the file system refuses hard links,
-/// it is a new file of the bytes read. A link at path, symbolic or hard, is not kept:
+/// it is a new file of the bytes read. A file of several names is kept as any other, for
+/// one of them may be another run's second name; a symbolic link at path is not kept:
 /// nothing of it is lost. A backup that may not be replaced (a folder, a read-only file
 /// ...) is left alone, and so is path.
 /// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that

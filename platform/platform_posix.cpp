@@ -151,8 +151,9 @@ struct PosixFiles {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0)
             return standing;
-        // A hard link is a link too: its bytes stay under its other name.
-        if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) {
+        // A file of several names is a file: one of them may be another run's, which is
+        // keeping it as its backup.
+        if (S_ISLNK(info.st_mode)) {
             standing.kind = Standing::Link;
         } else if (!S_ISREG(info.st_mode)) {
             standing.kind = Standing::Refused;

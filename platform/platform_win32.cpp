@@ -212,20 +212,6 @@ bool IdOf(HANDLE file, FileId& id)
     return true;
 }
 
-/// The number of names of the file at path; 1 when it cannot be told.
-DWORD HardLinks(const std::string& path)
-{
-    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const BOOL known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    return known ? information.nNumberOfLinks : 1;
-}
-
 /// The Windows calls of writing a file (PendingFile); the console control handler removes
 /// the registered temporary file.
 struct WindowsFiles {
@@ -260,9 +246,9 @@ struct WindowsFiles {
         } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
             standing.kind = Standing::Refused;
             standing.fault = FileFault::ReadOnlyFile;
-        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-                   HardLinks(path) > 1) {
-            // A hard link is a link too: its bytes stay under its other name.
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // A file of several names is a file: one of them may be another run's, which is
+            // keeping it as its backup.
             standing.kind = Standing::Link;
         } else {
             standing.kind = Standing::File;

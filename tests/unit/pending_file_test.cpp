@@ -61,11 +61,6 @@ struct FakeState {
         const auto found = names.find(name);
         return found == names.end() ? "(none)" : data.at(found->second);
     }
-    int Links(int file) const
-    {
-        return static_cast<int>(std::count_if(names.begin(), names.end(),
-                                              [&](const auto& e) { return e.second == file; }));
-    }
     void Watch()
     {
         if (watchTarget && names.count("X.bpk") == 0)
@@ -93,8 +88,8 @@ struct FakeFiles {
         const auto found = g_state.names.find(path);
         if (found == g_state.names.end())
             return standing;
-        standing.kind =
-            g_state.Links(found->second) > 1 ? platform::Standing::Link : platform::Standing::File;
+        // A file of several names is a file too, as on the real systems.
+        standing.kind = platform::Standing::File;
         standing.size = g_state.data[found->second].size();
         return standing;
     }
@@ -455,12 +450,15 @@ TEST_F(PendingFileTest, OutputThatWouldNotChangeIsLeftAsItIs)
 {
     struct Case {
         const char* old; // nullptr: none
-        bool link; // the old file has a second name
+        bool link; // the old file has a second name, as while another run keeps it
         bool unchanged;
     } const cases[] = {
-        {nullptr, false, false}, {"newA", false, true},
+        {nullptr, false, false},
+        {"newA", false, true},
         {"newZ", false, true}, // the same by the rule
-        {"newer", false, false}, {"newA", true, false}, // a link is replaced, never kept
+        {"newer", false, false},
+        {"newA", true, true}, // a file of several names is a file
+        {"newer", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.old ? c.old : "(none)");
@@ -475,7 +473,7 @@ TEST_F(PendingFileTest, OutputThatWouldNotChangeIsLeftAsItIs)
         Write("newA");
         EXPECT_EQ(g_state.names["X.bpk"] == file, c.unchanged);
         EXPECT_EQ(g_state.Text("X.bpk"), c.unchanged ? c.old : "newA");
-        EXPECT_EQ(g_state.names.count("X.~bpk") != 0, c.old && !c.unchanged && !c.link);
+        EXPECT_EQ(g_state.names.count("X.~bpk") != 0, c.old && !c.unchanged);
     }
 }
 

@@ -225,11 +225,13 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
 TEST_F(WriteFileTest, OutputThatWouldNotChangeKeepsItsTime)
 {
     const std::string path = Path("X.bpk");
-    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::file_time_type past;
     for (const bool rule : {false, true}) {
         SCOPED_TRACE(rule ? "the same by the rule" : "the same bytes");
         WriteBytes(path, rule ? "Xew" : "new");
-        fs::last_write_time(path, past);
+        // As the file system keeps it: Windows keeps no nanoseconds.
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+        past = fs::last_write_time(path);
         EXPECT_TRUE(platform::WouldNotChange(path, "new", rule ? SameButFirst : nullptr));
         platform::WriteFile(path, "new", {Path("X.~bpk"), rule ? SameButFirst : nullptr});
         EXPECT_EQ(fs::last_write_time(path), past);
@@ -242,15 +244,16 @@ TEST_F(WriteFileTest, OutputThatWouldNotChangeKeepsItsTime)
     EXPECT_NE(fs::last_write_time(path), past);
 }
 
-TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
+TEST_F(WriteFileTest, SymbolicLinkIsReplacedWithoutABackup)
 {
-    // Nothing of a link is lost: what it leads to stays, and so do the bytes of a hard
-    // link under its other name.
+    // Nothing of a symbolic link is lost: what it leads to stays. A hard link is a file of
+    // several names, one of which may be another run's keeping it: it is kept too.
     WriteBytes(Path("source.dpk"), "source");
     fs::create_hard_link(Path("source.dpk"), Path("X.cpp"));
     platform::WriteFile(Path("X.cpp"), "new", {Path("X.~cpp")});
     EXPECT_EQ(ReadBytes(Path("X.cpp")), "new");
-    std::vector<std::string> names = {"X.cpp", "source.dpk"};
+    EXPECT_EQ(ReadBytes(Path("X.~cpp")), "source");
+    std::vector<std::string> names = {"X.cpp", "X.~cpp", "source.dpk"};
 #ifdef _WIN32
     if (CreateSymbolicLinkA(Path("X.bpk").c_str(), Path("source.dpk").c_str(), 0))
         names.push_back("X.bpk");
@@ -258,7 +261,7 @@ TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
     fs::create_symlink("source.dpk", Path("X.bpk"));
     names.push_back("X.bpk");
 #endif
-    if (names.size() == 3) {
+    if (names.size() == 4) {
         platform::WriteFile(Path("X.bpk"), "new", {Path("X.~bpk")});
         EXPECT_FALSE(fs::is_symlink(Path("X.bpk")));
         EXPECT_EQ(ReadBytes(Path("X.bpk")), "new");
