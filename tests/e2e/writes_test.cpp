@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +66,16 @@ std::vector<std::string> Traced(const Sandbox& box, const std::vector<std::strin
     arguments.push_back(box.Bin() + "/" + box.ExeName());
     arguments.push_back(argument);
     return arguments;
+}
+
+/// The environment of a traced run: LeakSanitizer cannot work under ptrace, so a
+/// sanitizer build looks for leaks in the runs that are not traced only.
+std::map<std::string, std::string> TracedEnvironment()
+{
+    if (!g_options.sanitized)
+        return {};
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {{"ASAN_OPTIONS", std::string(options ? options : "") + ":detect_leaks=0"}};
 }
 
 RunOptions ByStrace()
@@ -144,7 +155,7 @@ TEST(Backups, WhereHardLinksAreRefused)
             Traced(box,
                    {std::string(kLinks) + ":error=EPERM", std::string(kRenames) + ":" + c.renames},
                    "X"),
-            {}, ByStrace());
+            TracedEnvironment(), ByStrace());
         watching = false;
         watcher.join();
         EXPECT_EQ(run.status, c.converted ? 0 : 1);
@@ -215,8 +226,9 @@ TEST(RunsThatMeet, UsersFilesAreKeptAndNothingIsLeft)
             box.Write(folder(pair) + "/X.~bpk", "older\r\n");
     }
     const auto start = [&](const std::vector<std::string>& injections, const std::string& package) {
-        return injections.empty() ? box.Start({package}, {}, RunOptions{0, 300, 0})
-                                  : box.Start(Traced(box, injections, package), {}, ByStrace());
+        return injections.empty()
+                   ? box.Start({package}, {}, RunOptions{0, 300, 0})
+                   : box.Start(Traced(box, injections, package), TracedEnvironment(), ByStrace());
     };
     for (int first = 0; first < pairs; first += atATime) {
         std::vector<StartedRun> runs;
