@@ -54,9 +54,9 @@ bool StraceWorks()
 }
 
 /// The arguments that run the sandbox's executable under strace with the injections
-/// ("inject=..." each), on argument.
+/// ("inject=..." each), with the arguments in tail.
 std::vector<std::string> Traced(const Sandbox& box, const std::vector<std::string>& injections,
-                                const std::string& argument)
+                                const std::vector<std::string>& tail)
 {
     std::vector<std::string> arguments = {"-f", "-o", "/dev/null"};
     for (const std::string& injection : injections) {
@@ -64,7 +64,7 @@ std::vector<std::string> Traced(const Sandbox& box, const std::vector<std::strin
         arguments.push_back(injection);
     }
     arguments.push_back(box.Bin() + "/" + box.ExeName());
-    arguments.push_back(argument);
+    arguments.insert(arguments.end(), tail.begin(), tail.end());
     return arguments;
 }
 
@@ -154,7 +154,7 @@ TEST(Backups, WhereHardLinksAreRefused)
         const RunResult run = box.Run(
             Traced(box,
                    {std::string(kLinks) + ":error=EPERM", std::string(kRenames) + ":" + c.renames},
-                   "X"),
+                   {"X"}),
             TracedEnvironment(), ByStrace());
         watching = false;
         watcher.join();
@@ -228,7 +228,7 @@ TEST(RunsThatMeet, UsersFilesAreKeptAndNothingIsLeft)
     const auto start = [&](const std::vector<std::string>& injections, const std::string& package) {
         return injections.empty()
                    ? box.Start({package}, {}, RunOptions{0, 300, 0})
-                   : box.Start(Traced(box, injections, package), TracedEnvironment(), ByStrace());
+                   : box.Start(Traced(box, injections, {package}), TracedEnvironment(), ByStrace());
     };
     for (int first = 0; first < pairs; first += atATime) {
         std::vector<StartedRun> runs;
@@ -257,6 +257,43 @@ TEST(RunsThatMeet, UsersFilesAreKeptAndNothingIsLeft)
             EXPECT_EQ(NamesIn(box.Work() + "/" + at),
                       (std::vector<std::string>{"X.bpk", "X.cpp", "X.dpk", "X.~bpk", "X.~cpp"}));
         }
+    }
+}
+
+TEST(RunsThatMeet, GroupsThatShareAPackageKeepTheUsersFiles)
+{
+    // Two groups that share the package B, run at once, round after round on B's project
+    // and main source as the user edited them: B's outputs are converted, its backups are
+    // the user's files, and no temporary file stays.
+    const int rounds = g_options.windows ? 10 : 40;
+    Scene scene;
+    const Sandbox& box = scene.Box();
+    for (const char* package : {"A", "B", "C"})
+        box.Write(std::string(package) + ".dpk", "package " + std::string(package) + ";\r\n");
+    ASSERT_EQ(box.Run({"B"}).status, 0);
+    const std::string project = box.Read("B.bpk");
+    const std::string source = MaskDates(box.Read("B.cpp"));
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string edited = "user's project " + std::to_string(round) + "\r\n";
+        box.Write("B.bpk", edited);
+        box.Write("B.cpp", "user's source\r\n");
+        // Natively the first group waits at its links, so that the second replaces B's
+        // files between its read and its link.
+        const std::vector<std::string> group = {"--group", "G1", "A", "B"};
+        const StartedRun first =
+            StraceWorks()
+                ? box.Start(Traced(box, {std::string(kLinks) + ":delay_enter=50000"}, group),
+                            TracedEnvironment(), ByStrace())
+                : box.Start(group, {}, RunOptions{0, 300, 0});
+        const StartedRun second = box.Start({"--group", "G2", "B", "C"}, {}, RunOptions{0, 300, 0});
+        EXPECT_EQ(box.Finish(first).status, 0);
+        EXPECT_EQ(box.Finish(second).status, 0);
+        EXPECT_EQ(box.Read("B.bpk"), project);
+        EXPECT_EQ(MaskDates(box.Read("B.cpp")), source);
+        EXPECT_EQ(box.Read("B.~bpk"), edited);
+        EXPECT_EQ(box.Read("B.~cpp"), "user's source\r\n");
+        EXPECT_EQ(scene.LeftBehind(), std::vector<std::string>{});
     }
 }
 
