@@ -278,14 +278,16 @@ TEST(RunsThatMeet, GroupsThatShareAPackageKeepTheUsersFiles)
         const std::string edited = "user's project " + std::to_string(round) + "\r\n";
         box.Write("B.bpk", edited);
         box.Write("B.cpp", "user's source\r\n");
-        // Natively the first group waits at its links, so that the second replaces B's
-        // files between its read and its link.
+        // Natively the first group waits at its links, and the second starts 20 ms later,
+        // so that it replaces B's files between the first one's read and its link.
         const std::vector<std::string> group = {"--group", "G1", "A", "B"};
         const StartedRun first =
             StraceWorks()
-                ? box.Start(Traced(box, {std::string(kLinks) + ":delay_enter=50000"}, group),
+                ? box.Start(Traced(box, {std::string(kLinks) + ":delay_enter=150000"}, group),
                             TracedEnvironment(), ByStrace())
                 : box.Start(group, {}, RunOptions{0, 300, 0});
+        if (StraceWorks())
+            usleep(20000);
         const StartedRun second = box.Start({"--group", "G2", "B", "C"}, {}, RunOptions{0, 300, 0});
         EXPECT_EQ(box.Finish(first).status, 0);
         EXPECT_EQ(box.Finish(second).status, 0);
