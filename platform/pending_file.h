@@ -20,12 +20,24 @@ enum class CreateResult { Created, NameTaken, Failed };
 /// target, and a later try may pass.
 enum class RenameResult { Renamed, Busy, Failed };
 
+/// Which file a name leads to: the device and the file's number on it (on Windows the
+/// volume's serial number and the file's index), the same for every name of one file.
+struct FileId {
+    unsigned long long device = 0;
+    unsigned long long number = 0;
+    bool operator==(const FileId& other) const
+    {
+        return device == other.device && number == other.number;
+    }
+    bool operator!=(const FileId& other) const { return !(*this == other); }
+};
+
 /// What stands at a path that is to be written.
 struct Standing {
     enum Kind {
         Nothing, // no file: it is created
         File, // a regular file that may be replaced
-        Link, // a link: it is replaced, and what it leads to left alone
+        Link, // a symbolic link: it is replaced, and what it leads to left alone
         Refused, // what may not be replaced, for the reason in fault
     };
     Kind kind = Nothing;
@@ -33,6 +45,23 @@ struct Standing {
     unsigned long long size = 0; // of a File
     unsigned mode = 0; // of a File, where the system has modes
 };
+
+/// The file that stood at the target when it was read: its bytes, as they were compared
+/// with the new ones, and which file they came from. It becomes the backup.
+struct OldFile {
+    Standing standing;
+    std::string bytes;
+    FileId id;
+};
+
+/// True when an output whose file holds old would not change by being written with now:
+/// the same bytes, or by same (when given) texts that count as the same. What decides that
+/// an output is left as it is, and that a replaced one needs no backup.
+inline bool SameOutput(std::string_view old, std::string_view now,
+                       bool (*same)(std::string_view old, std::string_view now))
+{
+    return same ? same(old, now) : old == now;
+}
 
 /// A new file beside a target, which takes the target's place on Commit and is removed
 /// if it never does, also when a stop request ends the run: the steps of writing a file
@@ -49,8 +78,11 @@ struct Standing {
 ///   LeadByteTest isLeadByte                       the code page's, for the name
 ///   unsigned long long Seed()                     a value to draw a name from
 ///   Standing Inspect(const std::string& path)     what stands at path
-///   bool Read(const std::string& path, Sink sink)   a file's bytes, piece by piece to
-///                                                 sink(std::string_view) while it says yes
+///   bool Read(const std::string& path, std::string& bytes, FileId& id)   a regular
+///                                                 file's bytes and which file was read,
+///                                                 both from one opening of it
+///   bool Identify(const std::string& name, FileId& id)   which file name leads to, the
+///                                                 name itself when it is a link
 ///   CreateResult Create(const std::string& name, Handle& handle)   exclusively
 ///   bool Usable(Handle handle)                    the file created is one to write
 ///   bool KeepMode(Handle handle, const Standing& old)   gives it the mode of old
@@ -59,9 +91,6 @@ struct Standing {
 ///   void Remove(const std::string& name)
 ///   RenameResult Rename(const std::string& from, const std::string& to)
 ///   CreateResult Link(const std::string& file, const std::string& name)   a hard link
-///   RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
-///                                const std::string& backup)   where there are no hard
-///                                                 links: to renamed to backup, from to to
 ///   bool WaitToRetry()                            after Busy: wait and say yes, or say no
 ///   StopHeld                                      holds the stop handler off while it exists
 ///   static const char* Registered()               the path the stop handler would remove
@@ -96,7 +125,7 @@ public:
     {
         if (System::Registered() != nullptr)
             throw std::logic_error("a second temporary file would replace the registered one");
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        for (unsigned attempt = 0; attempt < kDraws; ++attempt) {
             std::string name = TemporaryFileName(target_, system_.Seed(), system_.isLeadByte);
             const typename System::StopHeld held;
             const CreateResult result = system_.Create(name, handle_);
@@ -110,19 +139,8 @@ public:
         }
         return false;
     }
-    /// Writes all of bytes to the open file, a megabyte at a time, so that a stop request
-    /// waits for no more than one part; false when that fails.
-    bool Write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const std::size_t part = std::min<std::size_t>(bytes.size(), 1u << 20);
-            const long long wrote = system_.Write(handle_, bytes.substr(0, part));
-            if (wrote <= 0)
-                return false;
-            bytes.remove_prefix(static_cast<std::size_t>(wrote));
-        }
-        return true;
-    }
+    /// Writes all of bytes to the open file; false when that fails.
+    bool Write(std::string_view bytes) { return WriteAll(handle_, bytes); }
     /// The open file, to write to.
     Handle Get() const { return handle_; }
     /// False when closing fails: a write may have been lost.
@@ -133,51 +151,126 @@ public:
         return system_.Close(handle);
     }
     /// Renames the closed file over the target, as often as the system asks; with a
-    /// backup name, the file at the target is kept under it in the same step.
-    bool Commit(const std::string& backup = std::string())
+    /// backup name, old (the file read at the target) is kept under it in the same step.
+    /// False when it fails, or when the target no longer holds old (TargetChanged): then
+    /// the file stays, to be committed once the target has been read again.
+    bool Commit(const std::string& backup = std::string(), const OldFile& old = OldFile())
     {
+        changed_ = false;
         for (;;) {
             RenameResult result;
             {
                 const typename System::StopHeld held;
-                result = backup.empty() ? system_.Rename(name_, target_) : Replace(backup);
+                result = backup.empty() ? system_.Rename(name_, target_) : Replace(backup, old);
                 if (result == RenameResult::Renamed) {
                     System::Register(nullptr);
                     name_.clear();
                     return true;
                 }
             }
-            if (result == RenameResult::Failed || !system_.WaitToRetry())
+            if (result == RenameResult::Failed || changed_ || !system_.WaitToRetry())
                 return false;
         }
     }
+    /// True when the last Commit found another file at the target than the one it was
+    /// to keep: another run replaced it meanwhile.
+    bool TargetChanged() const { return changed_; }
 
 private:
-    /// Renames the file over the target and the target's file to backup, so that the
-    /// target always holds the old file or the new one: a hard link of the old file is
-    /// made first, and renamed to backup once the new file stands at the target. When the
-    /// backup cannot take it, the link is renamed back over the target: what fails leaves
-    /// the target and the backup as they were.
-    RenameResult Replace(const std::string& backup)
+    static constexpr unsigned kDraws = 100; // names drawn before giving up
+
+    bool WriteAll(Handle handle, std::string_view bytes)
     {
-        std::string link;
-        CreateResult linked = CreateResult::NameTaken;
-        for (unsigned attempt = 0; attempt < 100 && linked == CreateResult::NameTaken; ++attempt) {
-            link = TemporaryFileName(target_, system_.Seed(), system_.isLeadByte);
-            linked = system_.Link(target_, link);
+        // A megabyte at a time, so that a stop request waits for no more than one part.
+        while (!bytes.empty()) {
+            const std::size_t part = std::min<std::size_t>(bytes.size(), 1u << 20);
+            const long long wrote = system_.Write(handle, bytes.substr(0, part));
+            if (wrote <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(wrote));
         }
-        if (linked != CreateResult::Created)
-            return system_.ReplaceUnlinked(name_, target_, backup);
+        return true;
+    }
+
+    /// A second name beside the target for old, which becomes the backup: a hard link of
+    /// the file at the target when that is old itself, else, where the system refuses hard
+    /// links, a new file of old's bytes and mode. Nothing when the target holds another
+    /// file than old (changed_), or when neither can be made.
+    std::string KeepOld(const OldFile& old)
+    {
+        std::string name;
+        CreateResult made = CreateResult::NameTaken;
+        for (unsigned attempt = 0; attempt < kDraws && made == CreateResult::NameTaken; ++attempt) {
+            name = TemporaryFileName(target_, system_.Seed(), system_.isLeadByte);
+            made = system_.Link(target_, name);
+        }
+        if (made == CreateResult::Created) {
+            // The link is of whatever stands at the target now, which another run may have
+            // replaced since it was read.
+            FileId linked;
+            if (system_.Identify(name, linked) && linked == old.id)
+                return name;
+            system_.Remove(name);
+            changed_ = true;
+            return std::string();
+        }
+        if (made == CreateResult::NameTaken)
+            return std::string();
+        made = CreateResult::NameTaken;
+        Handle copy = System::kNoHandle;
+        for (unsigned attempt = 0; attempt < kDraws && made == CreateResult::NameTaken; ++attempt) {
+            name = TemporaryFileName(target_, system_.Seed(), system_.isLeadByte);
+            made = system_.Create(name, copy);
+        }
+        if (made != CreateResult::Created)
+            return std::string();
+        const bool written = system_.Usable(copy) && system_.KeepMode(copy, old.standing) &&
+                             WriteAll(copy, old.bytes);
+        if (system_.Close(copy) && written)
+            return name;
+        system_.Remove(name);
+        return std::string();
+    }
+
+    /// Removes name when it still leads to the file id: a rename of one name of a file
+    /// onto another name of the same file succeeds and does nothing.
+    void RemoveIfLeftOver(const std::string& name, const FileId& id)
+    {
+        FileId left;
+        if (system_.Identify(name, left) && left == id)
+            system_.Remove(name);
+    }
+
+    /// Renames the file over the target and old to backup, so that the target always holds
+    /// the old file or the new one: a second name of old is made first (KeepOld), and
+    /// renamed to backup once the new file stands at the target. When the backup cannot
+    /// take it, it is renamed back over the target: what fails leaves the target and the
+    /// backup as they were.
+    RenameResult Replace(const std::string& backup, const OldFile& old)
+    {
+        const std::string kept = KeepOld(old);
+        FileId keptId;
+        if (kept.empty() || !system_.Identify(kept, keptId)) {
+            if (!kept.empty())
+                system_.Remove(kept);
+            return RenameResult::Failed;
+        }
         const RenameResult renamed = system_.Rename(name_, target_);
         if (renamed != RenameResult::Renamed) {
-            system_.Remove(link);
+            const FileFault fault = system_.fault;
+            system_.Remove(kept);
+            system_.fault = fault;
             return renamed;
         }
-        if (system_.Rename(link, backup) == RenameResult::Renamed)
+        if (system_.Rename(kept, backup) == RenameResult::Renamed) {
+            RemoveIfLeftOver(kept, keptId);
             return RenameResult::Renamed;
+        }
         const FileFault fault = system_.fault;
-        if (system_.Rename(link, target_) != RenameResult::Renamed)
-            system_.Remove(link);
+        if (system_.Rename(kept, target_) == RenameResult::Renamed)
+            RemoveIfLeftOver(kept, keptId);
+        else
+            system_.Remove(kept);
         system_.fault = fault;
         name_.clear(); // renamed, and replaced again
         System::Register(nullptr);
@@ -188,53 +281,68 @@ private:
     System system_;
     std::string name_; // empty until the file exists, and again once it has been renamed
     Handle handle_ = System::kNoHandle;
+    bool changed_ = false; // the last Commit found another file at the target
 };
+
+/// WouldNotChange (platform.h), for each platform's System.
+template <class System>
+bool WouldNotChangeBy(System system, const std::string& path, std::string_view bytes,
+                      bool (*same)(std::string_view old, std::string_view now))
+{
+    OldFile old;
+    return system.Inspect(path).kind == Standing::File && system.Read(path, old.bytes, old.id) &&
+           SameOutput(old.bytes, bytes, same);
+}
 
 /// WriteFile (platform.h), for each platform's System.
 template <class System>
 void WriteFileBy(System system, const std::string& path, std::string_view bytes,
                  const Backup& backup)
 {
-    const Standing old = system.Inspect(path);
-    if (old.kind == Standing::Refused)
-        throw EFCreateError(path, old.fault);
-    // Equal old bytes need no backup: the new file holds them. Only an old file of the same
-    // size is read to tell, and held whole only for a rule of its own.
-    bool keepOld = !backup.path.empty() && old.kind == Standing::File;
-    if (keepOld && old.size == bytes.size()) {
-        std::string was;
-        std::size_t same = 0; // bytes found equal so far
-        const bool read = system.Read(path, [&](std::string_view piece) {
-            if (backup.same) {
-                was.append(piece);
-                return true;
-            }
-            if (bytes.substr(same, piece.size()) != piece)
-                return false;
-            same += piece.size();
-            return true;
-        });
-        if (read && backup.same)
-            keepOld = !backup.same(was, bytes);
-        else if (read)
-            keepOld = same != bytes.size();
-    }
-    if (keepOld) {
-        const Standing previous = system.Inspect(backup.path);
-        if (previous.kind == Standing::Refused)
-            throw EFCreateError(backup.path, previous.fault);
-    }
-
     PendingFile<System> file(path, std::move(system));
-    if (!file.Open())
-        throw EFCreateError(path, file.Calls().fault);
-    if (old.kind == Standing::File && !file.Calls().KeepMode(file.Get(), old))
-        throw EFCreateError(path, file.Calls().fault);
-    const bool complete = file.Write(bytes);
-    if (!file.Close() || !complete)
-        throw EWriteError(file.Calls().fault);
-    if (!file.Commit(keepOld ? backup.path : std::string()))
-        throw EFCreateError(path, file.Calls().fault);
+    System& calls = file.Calls();
+    bool written = false; // the new file is complete and closed
+    // Each round reads what stands at path and decides on it; a round ends early when
+    // another run replaced the file read before this one could keep it.
+    for (unsigned round = 0;; ++round) {
+        constexpr unsigned kRounds = 100;
+        OldFile old;
+        old.standing = calls.Inspect(path);
+        if (old.standing.kind == Standing::Refused)
+            throw EFCreateError(path, old.standing.fault);
+        bool keepOld = false;
+        if (old.standing.kind == Standing::File) {
+            // What is read is compared, and is the file kept: so it is read once, whole.
+            if (!calls.Read(path, old.bytes, old.id)) {
+                if (round < kRounds)
+                    continue;
+                throw EFCreateError(path, calls.fault);
+            }
+            // An output that would not change is left as it is, its time included.
+            if (SameOutput(old.bytes, bytes, backup.same))
+                return;
+            keepOld = !backup.path.empty();
+        }
+        if (keepOld) {
+            const Standing previous = calls.Inspect(backup.path);
+            if (previous.kind == Standing::Refused)
+                throw EFCreateError(backup.path, previous.fault);
+        }
+        if (!written) {
+            if (!file.Open())
+                throw EFCreateError(path, calls.fault);
+            if (old.standing.kind == Standing::File && !calls.KeepMode(file.Get(), old.standing))
+                throw EFCreateError(path, calls.fault);
+            const bool complete = file.Write(bytes);
+            if (!file.Close() || !complete)
+                throw EWriteError(calls.fault);
+            written = true;
+        }
+        if (file.Commit(keepOld ? backup.path : std::string(), old))
+            return;
+        if (!file.TargetChanged() || round >= kRounds)
+            throw EFCreateError(path, calls.fault);
+    }
 }
 
 } // namespace platform

@@ -117,32 +117,42 @@ std::string SystemTextToUtf8(std::string text);
 struct Backup {
     /// Where the old file is kept, replacing what is there; "" keeps none.
     std::string path;
-    /// True when the old bytes count as the new ones, so that there is nothing to keep;
-    /// nullptr compares bytes. Old bytes of another size than the new always differ, so
-    /// it is only asked about two texts of the same size.
+    /// True when the old bytes count as the new ones, so that there is nothing to write
+    /// and nothing to keep; nullptr compares bytes.
     bool (*same)(std::string_view old, std::string_view now) = nullptr;
 };
 
-/// Makes path a file holding bytes. They are written to a new temporary file in the same
-/// folder (TemporaryFileName), which replaces path only once it is complete and closed;
-/// on any failure, and on the stop signals of PrepareProcess, the temporary file is
-/// removed and whatever was at path stays as it was. A link at path is replaced, and the
-/// file it leads to is never written. A folder, a FIFO, a device or a read-only file at
-/// path is left alone, and so is (on Windows) a file another program holds open for
-/// longer than about a second.
-/// With backup.path, a file at path whose bytes differ from the new ones (by backup.same)
-/// is kept there, replacing what was there, in the step in which the new file takes its
-/// place: a hard link of the old file is renamed to the backup's name once the new file
-/// stands at path, so that the old or the new file stands at path at every moment, and
-/// when the backup cannot take it, the old file goes back to path. Where the file system
-/// has no hard links, the old file is renamed to the backup's name (ReplaceFileW on
-/// Windows, also while another program holds the old file, which is tried again as
-/// above). A link at path, symbolic or hard, is not kept: nothing of it is lost. A
-/// backup that may not be replaced (a folder, a read-only file ...) is left alone, and so
-/// is path.
+/// Makes path a file holding bytes. A regular file at path that holds them already (or,
+/// by backup.same, bytes that count as them) is left as it is, its time included, so that
+/// build tools that go by file times see nothing new. Otherwise they are written to a new
+/// temporary file in the same folder (TemporaryFileName), which replaces path only once it
+/// is complete and closed; on any failure, and on the stop signals of PrepareProcess, the
+/// temporary file is removed and whatever was at path stays as it was. A symbolic link at
+/// path is replaced, and the file it leads to is never written; so is a hard link, whose
+/// file keeps its other names. A folder, a FIFO, a device or a
+/// read-only file at path is left alone, and so is (on Windows) a file another program
+/// holds open for longer than about a second.
+/// With backup.path, the file at path, read once to compare it, is kept there, replacing
+/// what was there, in the step in which the new file takes its place: a second name of the
+/// old file is renamed to the backup's name once the new file stands at path, so that the
+/// old or the new file stands at path at every moment, and when the backup cannot take
+/// it, the old file goes back to path. The second name is a hard link, made only when it
+/// leads to the very file that was read: when another run replaced it meanwhile, the file
+/// now at path is read and decided on again, so that of runs that meet, the backup holds
+/// the file that stood there before the first. Where the file system refuses hard links,
+/// it is a new file of the bytes read. A file of several names is kept as any other, for
+/// one of them may be another run's second name; a symbolic link at path is not kept:
+/// nothing of it is lost. A backup that may not be replaced (a folder, a read-only file
+/// ...) is left alone, and so is path.
 /// Throws EFCreateError "Cannot create file <path>" (or "<backup.path>" for a backup that
 /// cannot be replaced), or EWriteError "Stream write error" when not all of it could be
 /// written, each with the fault the system reported.
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
+
+/// True when WriteFile(path, bytes, {..., same}) would leave path as it is: a regular
+/// file stands there whose bytes are bytes, or count as them by same (nullptr: compares
+/// bytes). False when there is none, or it cannot be read.
+bool WouldNotChange(const std::string& path, std::string_view bytes,
+                    bool (*same)(std::string_view old, std::string_view now) = nullptr);
 
 } // namespace platform

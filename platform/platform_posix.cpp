@@ -153,8 +153,9 @@ struct PosixFiles {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0)
             return standing;
-        // A hard link is a link too: its bytes stay under its other name.
-        if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) {
+        // A file of several names is a file: one of them may be another run's, which is
+        // keeping it as its backup.
+        if (S_ISLNK(info.st_mode)) {
             standing.kind = Standing::Link;
         } else if (!S_ISREG(info.st_mode)) {
             standing.kind = Standing::Refused;
@@ -172,19 +173,37 @@ struct PosixFiles {
         }
         return standing;
     }
-    template <class Sink> bool Read(const std::string& path, Sink sink) const
+    bool Read(const std::string& path, std::string& bytes, FileId& id)
     {
         const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (file.Get() < 0)
+        struct stat info {};
+        if (!Succeeded(file.Get() >= 0 && fstat(file.Get(), &info) == 0))
             return false;
+        if (!S_ISREG(info.st_mode)) {
+            fault = FaultOfKind(info.st_mode);
+            return false;
+        }
+        id = {static_cast<unsigned long long>(info.st_dev),
+              static_cast<unsigned long long>(info.st_ino)};
+        bytes.clear();
         char chunk[65536];
         for (;;) {
             const ssize_t got = read(file.Get(), chunk, sizeof chunk);
-            if (got <= 0)
-                return got == 0;
-            if (!sink(std::string_view(chunk, static_cast<std::size_t>(got))))
+            if (got == 0)
                 return true;
+            if (!Succeeded(got > 0))
+                return false;
+            bytes.append(chunk, static_cast<std::size_t>(got));
         }
+    }
+    bool Identify(const std::string& name, FileId& id) const
+    {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0)
+            return false;
+        id = {static_cast<unsigned long long>(info.st_dev),
+              static_cast<unsigned long long>(info.st_ino)};
+        return true;
     }
     CreateResult Create(const std::string& name, Handle& handle)
     {
@@ -223,18 +242,6 @@ struct PosixFiles {
             return CreateResult::NameTaken;
         fault = FaultOf(errno);
         return CreateResult::Failed;
-    }
-    /// Without hard links the old file itself becomes the backup, and goes back when the
-    /// new one cannot take its place; the stop signals are held off meanwhile.
-    RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
-                                 const std::string& backup)
-    {
-        if (!Succeeded(rename(to.c_str(), backup.c_str()) == 0))
-            return RenameResult::Failed;
-        if (Succeeded(rename(from.c_str(), to.c_str()) == 0))
-            return RenameResult::Renamed;
-        rename(backup.c_str(), to.c_str());
-        return RenameResult::Failed;
     }
     bool WaitToRetry() const { return false; }
     static const char* Registered() { return g_pendingFile.load(); }
@@ -465,6 +472,12 @@ std::string SystemTextToUtf8(std::string text)
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     WriteFileBy(PosixFiles{}, path, bytes, backup);
+}
+
+bool WouldNotChange(const std::string& path, std::string_view bytes,
+                    bool (*same)(std::string_view old, std::string_view now))
+{
+    return WouldNotChangeBy(PosixFiles{}, path, bytes, same);
 }
 
 } // namespace platform

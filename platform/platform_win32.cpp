@@ -231,18 +231,16 @@ bool TargetBusy(DWORD error)
 /// True when path names a device in the system code page.
 bool IsSystemDeviceName(const std::string& path);
 
-/// The number of names of the file at path; 1 when it cannot be told.
-DWORD HardLinks(const std::string& path)
+/// Which file the open handle is: the volume's serial number and the file's index.
+bool IdOf(HANDLE file, FileId& id)
 {
-    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1;
     BY_HANDLE_FILE_INFORMATION information{};
-    const BOOL known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    return known ? information.nNumberOfLinks : 1;
+    if (!GetFileInformationByHandle(file, &information))
+        return false;
+    id = {information.dwVolumeSerialNumber,
+          static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+    return true;
 }
 
 /// The Windows calls of writing a file (PendingFile); the console control handler removes
@@ -279,9 +277,9 @@ struct WindowsFiles {
         } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
             standing.kind = Standing::Refused;
             standing.fault = FileFault::ReadOnlyFile;
-        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-                   HardLinks(path) > 1) {
-            // A hard link is a link too: its bytes stay under its other name.
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // A file of several names is a file: one of them may be another run's, which is
+            // keeping it as its backup.
             standing.kind = Standing::Link;
         } else {
             standing.kind = Standing::File;
@@ -290,22 +288,36 @@ struct WindowsFiles {
         }
         return standing;
     }
-    template <class Sink> bool Read(const std::string& path, Sink sink) const
+    bool Read(const std::string& path, std::string& bytes, FileId& id)
     {
         // Shared for all, so that no other run's rename fails on it.
         const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        if (!Succeeded(file != INVALID_HANDLE_VALUE))
             return false;
+        bool read = Succeeded(IdOf(file, id));
+        bytes.clear();
         char chunk[65536];
         DWORD got = 0;
-        bool read = true;
-        while ((read = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0 &&
-               sink(std::string_view(chunk, got))) {
-        }
+        while (read &&
+               (read = Succeeded(::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE)) &&
+               got > 0)
+            bytes.append(chunk, got);
         CloseHandle(file);
         return read;
+    }
+    bool Identify(const std::string& name, FileId& id) const
+    {
+        const HANDLE file =
+            CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool known = IdOf(file, id);
+        CloseHandle(file);
+        return known;
     }
     /// Shared only for deleting, so the control handler can remove it while it is open.
     CreateResult Create(const std::string& name, Handle& handle)
@@ -345,8 +357,8 @@ struct WindowsFiles {
         return Renamed(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE);
     }
     /// Only for a file that may be moved now: a link of a file that another program holds
-    /// without delete sharing could not be removed again. Such a file is left to
-    /// ReplaceUnlinked, which says it is busy.
+    /// without delete sharing could not be removed again. Such a file is kept as a copy,
+    /// as where there are no hard links (FAT), and its rename found busy.
     CreateResult Link(const std::string& file, const std::string& name)
     {
         const HANDLE probe = CreateFileA(
@@ -364,23 +376,6 @@ struct WindowsFiles {
             return CreateResult::NameTaken;
         fault = FaultOf(error);
         return CreateResult::Failed;
-    }
-    /// Where there are no hard links (FAT), ReplaceFileW keeps the old file as the backup.
-    /// When it moved the old file away but could not move the new one in, the old one is
-    /// moved back.
-    RenameResult ReplaceUnlinked(const std::string& from, const std::string& to,
-                                 const std::string& backup)
-    {
-        const std::wstring wideTo = Widen(to, CP_ACP);
-        const std::wstring wideBackup = Widen(backup, CP_ACP);
-        if (ReplaceFileW(wideTo.c_str(), Widen(from, CP_ACP).c_str(), wideBackup.c_str(),
-                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-            return RenameResult::Renamed;
-        const DWORD error = GetLastError();
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-            MoveFileExW(wideBackup.c_str(), wideTo.c_str(), 0);
-        SetLastError(error);
-        return Renamed(false);
     }
     /// While another program has the target open without allowing the move, it is tried
     /// again every 10 ms for about a second.
@@ -643,6 +638,12 @@ std::string SystemTextToUtf8(std::string text)
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     WriteFileBy(WindowsFiles{}, path, bytes, backup);
+}
+
+bool WouldNotChange(const std::string& path, std::string_view bytes,
+                    bool (*same)(std::string_view old, std::string_view now))
+{
+    return WouldNotChangeBy(WindowsFiles{}, path, bytes, same);
 }
 
 } // namespace platform

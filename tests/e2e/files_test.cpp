@@ -79,9 +79,12 @@ TEST(Outputs, LinksInTheirPlaceAreReplacedNotFollowed)
         EXPECT_EQ(scene.Box().Read("X.bpk").compare(0, 9, "A=X.bpl\r\n"), 0);
         EXPECT_NE(scene.Box().Read("X.cpp").find("// Generated: "), std::string::npos);
         EXPECT_FALSE(scene.Box().Exists("absent.txt"));
-        // Nothing of a link is lost, so none is kept as a backup. Wine shows a symbolic
-        // link as the file it leads to, and Quillan.exe keeps what that holds.
-        if (!c.symbolic || !g_options.windows) {
+        // Nothing of a symbolic link is lost, so none is kept as a backup; a hard link is
+        // a file, kept as any other. Wine shows a symbolic link as the file it leads to,
+        // and Quillan.exe keeps what that holds.
+        if (!c.symbolic) {
+            EXPECT_EQ(scene.Box().Read("X.~cpp"), ReadFileBytes(scene.Work(c.target)));
+        } else if (!g_options.windows) {
             EXPECT_FALSE(scene.Box().Exists("X.~bpk"));
             EXPECT_FALSE(scene.Box().Exists("X.~cpp"));
         }

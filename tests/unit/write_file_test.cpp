@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -171,7 +172,7 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
         {"a different old file", "old", kAbsent, false, false, "new", "old"},
         {"a longer old file", "new!", kAbsent, false, false, "new", "new!"},
         {"an old backup is replaced", "old", "older", false, false, "new", "old"},
-        {"the same by the rule", "Xew", "older", false, true, "new", "older"},
+        {"the same by the rule: left as it is", "Xew", "older", false, true, "Xew", "older"},
         {"different by the rule", "Xex", kAbsent, false, true, "new", "Xex"},
         {"a read-only backup stops the run", "old", "older", true, false, "old", "older"},
         {"a read-only backup that is not needed", "new", "older", true, false, "new", "older"},
@@ -189,7 +190,8 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
         const platform::Backup keep{backup, c.same ? SameButFirst : nullptr};
         try {
             platform::WriteFile(path, "new", keep);
-            EXPECT_EQ(std::string(c.written), "new");
+            // Only the read-only backup that is needed stops the run.
+            EXPECT_FALSE(c.readOnlyBackup && std::string(c.written) != "new");
         } catch (const EFCreateError& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot create file " + backup);
             EXPECT_EQ(e.Note(), "it is a read-only file");
@@ -220,15 +222,38 @@ TEST_F(WriteFileTest, ReplacedFileIsKeptAsTheBackupWhenItDiffers)
     EXPECT_FALSE(fs::exists(backup));
 }
 
-TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
+TEST_F(WriteFileTest, OutputThatWouldNotChangeKeepsItsTime)
 {
-    // Nothing of a link is lost: what it leads to stays, and so do the bytes of a hard
-    // link under its other name.
+    const std::string path = Path("X.bpk");
+    fs::file_time_type past;
+    for (const bool rule : {false, true}) {
+        SCOPED_TRACE(rule ? "the same by the rule" : "the same bytes");
+        WriteBytes(path, rule ? "Xew" : "new");
+        // As the file system keeps it: Windows keeps no nanoseconds.
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+        past = fs::last_write_time(path);
+        EXPECT_TRUE(platform::WouldNotChange(path, "new", rule ? SameButFirst : nullptr));
+        platform::WriteFile(path, "new", {Path("X.~bpk"), rule ? SameButFirst : nullptr});
+        EXPECT_EQ(fs::last_write_time(path), past);
+        EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
+    }
+    // Other bytes are written.
+    EXPECT_FALSE(platform::WouldNotChange(path, "newer"));
+    EXPECT_FALSE(platform::WouldNotChange(Path("absent.bpk"), ""));
+    platform::WriteFile(path, "newer");
+    EXPECT_NE(fs::last_write_time(path), past);
+}
+
+TEST_F(WriteFileTest, SymbolicLinkIsReplacedWithoutABackup)
+{
+    // Nothing of a symbolic link is lost: what it leads to stays. A hard link is a file of
+    // several names, one of which may be another run's keeping it: it is kept too.
     WriteBytes(Path("source.dpk"), "source");
     fs::create_hard_link(Path("source.dpk"), Path("X.cpp"));
     platform::WriteFile(Path("X.cpp"), "new", {Path("X.~cpp")});
     EXPECT_EQ(ReadBytes(Path("X.cpp")), "new");
-    std::vector<std::string> names = {"X.cpp", "source.dpk"};
+    EXPECT_EQ(ReadBytes(Path("X.~cpp")), "source");
+    std::vector<std::string> names = {"X.cpp", "X.~cpp", "source.dpk"};
 #ifdef _WIN32
     if (CreateSymbolicLinkA(Path("X.bpk").c_str(), Path("source.dpk").c_str(), 0))
         names.push_back("X.bpk");
@@ -236,7 +261,7 @@ TEST_F(WriteFileTest, LinkIsReplacedWithoutABackup)
     fs::create_symlink("source.dpk", Path("X.bpk"));
     names.push_back("X.bpk");
 #endif
-    if (names.size() == 3) {
+    if (names.size() == 4) {
         platform::WriteFile(Path("X.bpk"), "new", {Path("X.~bpk")});
         EXPECT_FALSE(fs::is_symlink(Path("X.bpk")));
         EXPECT_EQ(ReadBytes(Path("X.bpk")), "new");

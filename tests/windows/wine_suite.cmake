@@ -59,7 +59,7 @@ if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
 endif()
 
 if(QUILLAN_WINDOWS_SKIP_REASON)
-  foreach(name unit.wine e2e.wine release.archive)
+  foreach(name unit.wine e2e.wine e2e.wine.meeting release.archive)
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
@@ -106,8 +106,16 @@ add_test(NAME e2e.wine
   COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
           --windows --holder=${windows_dir}/tests/windows/hold_file.exe
           --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
-          --examples=${PROJECT_SOURCE_DIR}/examples)
+          --examples=${PROJECT_SOURCE_DIR}/examples --gtest_filter=-RunsThatMeet.*)
 set_tests_properties(e2e.wine PROPERTIES
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
+
+# The runs that meet, under Wine.
+add_test(NAME e2e.wine.meeting
+  COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
+          --windows --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
+          --gtest_filter=RunsThatMeet.*)
+set_tests_properties(e2e.wine.meeting PROPERTIES LABELS stress
   ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
 
 add_test(NAME release.archive
