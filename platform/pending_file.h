@@ -20,18 +20,6 @@ enum class CreateResult { Created, NameTaken, Failed };
 /// target, and a later try may pass.
 enum class RenameResult { Renamed, Busy, Failed };
 
-/// Which file a name leads to: the device and the file's number on it (on Windows the
-/// volume's serial number and the file's index), the same for every name of one file.
-struct FileId {
-    unsigned long long device = 0;
-    unsigned long long number = 0;
-    bool operator==(const FileId& other) const
-    {
-        return device == other.device && number == other.number;
-    }
-    bool operator!=(const FileId& other) const { return !(*this == other); }
-};
-
 /// What stands at a path that is to be written.
 struct Standing {
     enum Kind {

@@ -51,6 +51,11 @@ std::string RealPath(const std::string& path);
 struct FileId {
     unsigned long long device = 0;
     unsigned long long number = 0;
+    bool operator==(const FileId& other) const
+    {
+        return device == other.device && number == other.number;
+    }
+    bool operator!=(const FileId& other) const { return !(*this == other); }
     bool operator<(const FileId& other) const
     {
         return device != other.device ? device < other.device : number < other.number;

@@ -127,6 +127,13 @@ FileFault FaultOfKind(mode_t mode)
     return S_ISFIFO(mode) ? FileFault::Fifo : FileFault::Device;
 }
 
+/// Which file the information is of: its device and its number there.
+FileId IdOf(const struct stat& info)
+{
+    return {static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino)};
+}
+
 /// The POSIX calls of writing a file (PendingFile); the signal handler removes the
 /// registered temporary file.
 struct PosixFiles {
@@ -183,8 +190,7 @@ struct PosixFiles {
             fault = FaultOfKind(info.st_mode);
             return false;
         }
-        id = {static_cast<unsigned long long>(info.st_dev),
-              static_cast<unsigned long long>(info.st_ino)};
+        id = IdOf(info);
         bytes.clear();
         char chunk[65536];
         for (;;) {
@@ -201,8 +207,7 @@ struct PosixFiles {
         struct stat info {};
         if (lstat(name.c_str(), &info) != 0)
             return false;
-        id = {static_cast<unsigned long long>(info.st_dev),
-              static_cast<unsigned long long>(info.st_ino)};
+        id = IdOf(info);
         return true;
     }
     CreateResult Create(const std::string& name, Handle& handle)
@@ -371,8 +376,7 @@ std::optional<FileId> FileIdOf(const std::string& path)
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileId{static_cast<unsigned long long>(info.st_dev),
-                  static_cast<unsigned long long>(info.st_ino)};
+    return IdOf(info);
 }
 
 void CheckWritable(const std::string& path)

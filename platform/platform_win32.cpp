@@ -528,14 +528,12 @@ std::optional<FileId> FileIdOf(const std::string& path)
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const BOOL known = GetFileInformationByHandle(file, &information);
+    FileId id;
+    const bool known = IdOf(file, id);
     CloseHandle(file);
     if (!known)
         return std::nullopt;
-    return FileId{information.dwVolumeSerialNumber,
-                  static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
-                      information.nFileIndexLow};
+    return id;
 }
 
 void CheckWritable(const std::string& path)
