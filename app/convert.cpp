@@ -198,8 +198,13 @@ AnsiString ReadTemplate(const AnsiString& path)
     }
 }
 
-/// Makes and writes the two outputs from the inputs read.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
+/// The two outputs made from the inputs read: the project and the package main source.
+struct Outputs {
+    Project project;
+    AnsiString sourceFile;
+};
+
+Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
@@ -207,28 +212,90 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
     const bool convert =
         codePageNumber != kUtf8CodePage &&
         !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
-    Project project = MakeProject(names, std::move(source), std::move(templateText),
+    Outputs outputs;
+    outputs.project = MakeProject(names, std::move(source), std::move(templateText),
                                   platform::SystemCodePage(), codePageNumber);
     if (convert)
-        project.text = platform::SystemTextToUtf8(std::move(project.text));
-    platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
+        outputs.project.text = platform::SystemTextToUtf8(std::move(outputs.project.text));
     // The stamp is the time the project file was complete.
-    platform::WriteFile(
-        names.sourceFilePath,
-        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()),
-        {names.sourceFileBackupPath, SamePackageSourceFile});
-    return project;
+    outputs.sourceFile =
+        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator());
+    return outputs;
+}
+
+/// How each output keeps the file it replaces, and when that file counts as unchanged.
+platform::Backup ProjectBackup(const RunNames& names)
+{
+    return {names.projectBackupPath};
+}
+
+platform::Backup SourceFileBackup(const RunNames& names)
+{
+    return {names.sourceFileBackupPath, SamePackageSourceFile};
+}
+
+/// Makes the two outputs from the inputs read and writes them, or with check only tells
+/// which of them would change.
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText, bool check)
+{
+    Outputs outputs = MakeOutputs(names, std::move(source), std::move(templateText));
+    if (check) {
+        if (platform::WouldChange(names.projectPath, outputs.project.text, ProjectBackup(names)))
+            outputs.project.wouldChange.push_back(names.projectPath);
+        if (platform::WouldChange(names.sourceFilePath, outputs.sourceFile,
+                                  SourceFileBackup(names)))
+            outputs.project.wouldChange.push_back(names.sourceFilePath);
+        return std::move(outputs.project);
+    }
+    platform::WriteFile(names.projectPath, outputs.project.text, ProjectBackup(names));
+    platform::WriteFile(names.sourceFilePath, outputs.sourceFile, SourceFileBackup(names));
+    return std::move(outputs.project);
+}
+
+/// The package source, read from names.sourcePath or, when no file has that name, from
+/// the one file beside it whose name differs only in the letter case of the extension
+/// (ZRPT6.DPK), which names.sourcePath then names. Where file names are case-blind, the
+/// first read finds that file already.
+FileText ReadSource(RunNames& names)
+{
+    try {
+        return platform::ReadFile(names.sourcePath);
+    } catch (const EFOpenError& e) {
+        if (e.Fault() != FileFault::NoSuchFile)
+            throw;
+        const LeadByteTest isLeadByte = platform::IsLeadByte;
+        const std::string_view fileName = ExtractFileName(names.sourcePath, isLeadByte);
+        const AnsiString folder =
+            names.sourcePath.substr(0, names.sourcePath.size() - fileName.size());
+        std::vector<std::string> variants;
+        try {
+            for (std::string& name : platform::FolderNames(folder)) {
+                if (name.size() == fileName.size() &&
+                    WithoutExtension(name, isLeadByte) == WithoutExtension(fileName, isLeadByte) &&
+                    EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DPK", AsciiUpper))
+                    variants.push_back(std::move(name));
+            }
+        } catch (const Exception&) {
+            throw e;
+        }
+        if (variants.empty())
+            throw;
+        std::sort(variants.begin(), variants.end());
+        names.sourcePath = folder + variants.front();
+        return platform::ReadFile(names.sourcePath);
+    }
 }
 
 } // namespace
 
-Warnings ConvertPackage(const RunNames& names)
+Project ConvertPackage(const RunNames& runNames, bool check)
 {
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
-    FileText source = platform::ReadFile(names.sourcePath);
+    RunNames names = runNames;
+    FileText source = ReadSource(names);
     AnsiString templateText = ReadTemplate(names.templatePath);
-    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+    return WriteProject(names, std::move(source), std::move(templateText), check);
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -242,12 +309,13 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+Project ConvertPackage(const RunNames& runNames, const SharedTemplate& sharedTemplate, bool check)
 {
-    FileText source = platform::ReadFile(names.sourcePath);
+    RunNames names = runNames;
+    FileText source = ReadSource(names);
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text);
+    return WriteProject(names, std::move(source), sharedTemplate.text, check);
 }
 
 AnsiString MissingTemplateNote()

@@ -74,13 +74,16 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
 }
 
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                           UpperMapping fileNameFold)
+                           UpperMapping fileNameFold, bool* wouldChange)
 {
     const CodePage codePage = platform::SystemCodePage();
     GroupFile group = MakeGroupFile(groupPath, members, platform::FullPath, codePage, fileNameFold);
     // A group replaced by other bytes is kept, as the IDE keeps it.
-    platform::WriteFile(groupPath, group.text,
-                        {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)});
+    const platform::Backup backup = {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)};
+    if (wouldChange)
+        *wouldChange = platform::WouldChange(groupPath, group.text, backup);
+    else
+        platform::WriteFile(groupPath, group.text, backup);
     return std::move(group.warnings);
 }
 

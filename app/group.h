@@ -48,9 +48,11 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
 
 /// Makes the group file with the system's full paths and code page and writes it as
 /// platform::WriteFile writes, keeping a replaced group of other bytes as GROUP.~bpg;
-/// returns the warnings about its order. Every failure leaves as an exception.
+/// returns the warnings about its order. With wouldChange, nothing is written: it is set
+/// to whether a run would write the group (platform::WouldChange). Every failure leaves
+/// as an exception.
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                           UpperMapping fileNameFold);
+                           UpperMapping fileNameFold, bool* wouldChange = nullptr);
 
 /// The message of a group that is not written because packages failed.
 ///   => "Group lib/Z.bpg not written: 1 of 5 packages failed"

@@ -117,4 +117,16 @@ struct Backup {
 /// written, each with the fault the system reported.
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
+/// True when WriteFile(path, bytes, backup) would leave at path what does not stand there
+/// now: nothing stands there, or a link, or a file whose bytes differ from the new ones
+/// by backup.same, as the backup is decided. Nothing is written. Throws EFCreateError as
+/// WriteFile would for what it may not replace, and EFOpenError when the file cannot be
+/// read.
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup = {});
+
+/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
+/// working folder, in the system's order; folders and "." and ".." are left out. Throws
+/// EFOpenError when the folder cannot be read.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 } // namespace platform

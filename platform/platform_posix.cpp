@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/output_check.h"
 #include "platform/pending_file.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -429,6 +431,29 @@ std::string SystemTextToUtf8(std::string text)
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     WriteFileBy(PosixFiles{}, path, bytes, backup);
+}
+
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
+{
+    return WouldChangeBy(PosixFiles{}, path, bytes, backup);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    const std::string path = folder.empty() ? "." : folder;
+    DIR* const listing = opendir(path.c_str());
+    if (!listing)
+        throw EFOpenError(folder, FaultOf(errno));
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." && stat((path + "/" + name).c_str(), &info) == 0 &&
+            !S_ISDIR(info.st_mode))
+            names.push_back(name);
+    }
+    closedir(listing);
+    return names;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "text/command_line.h"
+#include "platform/output_check.h"
 #include "platform/pending_file.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
@@ -578,6 +579,30 @@ std::string SystemTextToUtf8(std::string text)
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     WriteFileBy(WindowsFiles{}, path, bytes, backup);
+}
+
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
+{
+    return WouldChangeBy(WindowsFiles{}, path, bytes, backup);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw EFOpenError(folder, FaultOf(error));
+    }
+    std::vector<std::string> names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
 }
 
 } // namespace platform
