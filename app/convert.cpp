@@ -42,7 +42,8 @@ AnsiString Replaced(AnsiString text, char from, char to)
 /// The warnings about a package source read with standIn for each character that could
 /// not be read; they show such a character as kUnreadable, which is printed as \x00.
 Warnings PackageWarnings(const RunNames& names, const FileText& source,
-                         const PackageSource& package, const CodePage& codePage, char standIn)
+                         std::string_view templateText, const PackageSource& package,
+                         const CodePage& codePage, char standIn)
 {
     Warnings warnings;
     // The NUL and the missing package line are what such a file gives, not what it is.
@@ -59,16 +60,35 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
         warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
                            std::to_string(source.end) + ", a NUL; the text after it is ignored");
     }
+    // The first object file is named after the package line only where the template
+    // writes the object files, value 2; a template it refuses fails the run later.
+    const auto objectFiles = [&] {
+        try {
+            return WritesObjectFiles(templateText, names.templatePath);
+        } catch (const Exception&) {
+            return false;
+        }
+    };
     if (!package.hasPackageLine) {
-        warnings.push_back(names.sourcePath +
-                           ": no package line; the project's first object file is \".obj\"");
+        warnings.push_back(names.sourcePath + ": no package line" +
+                           (objectFiles() ? "; the project's first object file is \".obj\"" : ""));
     } else if (!EqualsUpperCase(package.packageName, names.baseName, codePage.upper)) {
         const AnsiString name = Replaced(package.packageName, standIn, kUnreadable);
-        warnings.push_back(names.sourcePath + ": the package line names " + name + ", not " +
-                           names.baseName +
-                           "; the project's first object file is named after the package "
-                           "line: " +
-                           ChangeFileExt(name, ".obj", codePage.isLeadByte));
+        AnsiString warning =
+            names.sourcePath + ": the package line names " + name + ", not " + names.baseName;
+        if (objectFiles())
+            warning += "; the project's first object file is named after the package line: " +
+                       ChangeFileExt(name, ".obj", codePage.isLeadByte);
+        warnings.push_back(std::move(warning));
+    }
+    for (const AnsiString& line : package.sectionWordLines) {
+        const bool requires = EqualsUpperCase(line.substr(0, 8), "REQUIRES", codePage.upper);
+        warnings.push_back(
+            names.sourcePath + ": the line \"" + Replaced(line, standIn, kUnreadable) +
+            "\" begins no section: " + (requires ? "requires" : "contains") +
+            " must stand alone on its line, so the " + (requires ? "packages" : "units") +
+            " after it on that line are not "
+            "read");
     }
     // Each older Delphi package once, in the first spelling required.
     std::vector<AnsiString> renamed;
@@ -137,9 +157,12 @@ EConvertError ConvertFailure(const AnsiString& path, unsigned codePageNumber, co
     return failure;
 }
 
-const char kSourceNotUtf8[] = "the source is not UTF-8: save it again as UTF-8 (from a Windows "
-                              "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its "
-                              "byte-order mark";
+const char kSourceNotUtf8[] =
+    "the source is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark; "
+    "from the Windows code page it was saved in: iconv -f CPnnnn -t UTF-8, where nnnn is "
+    "1252 for western European text, 1250 central European, 1251 Cyrillic, 1253 Greek, "
+    "1254 Turkish, 1257 Baltic, 932 Japanese, 936 simplified Chinese, 949 Korean, 950 "
+    "traditional Chinese";
 const char kTemplateNotUtf8[] =
     "the template is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark";
 
@@ -156,7 +179,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     if (source.text.find(kUnreadable) == AnsiString::npos) {
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
-        project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
+        project.warnings =
+            PackageWarnings(names, source, templateText, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
         project.text =
             MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
@@ -173,7 +197,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
-    project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
+    project.warnings =
+        PackageWarnings(names, source, templateText, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
     project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
     if (MakeProjectFile(

@@ -58,7 +58,8 @@ std::vector<std::string> Arguments(int argc, char** argv);
 
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
-/// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
+/// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page, and so
+/// is on Windows one with the UTF-8 mark, without its mark; each
 /// character that cannot be given so is kUnreadable in the text. Any other file is text in
 /// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
 /// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
