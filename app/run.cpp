@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +63,30 @@ std::string TemplateLocation()
     }
 }
 
+/// The text in lines of at most 78 columns, each after the indent, broken at blanks.
+std::string Wrapped(std::string_view text, std::string_view indent)
+{
+    constexpr std::size_t kWidth = 78;
+    std::string lines;
+    std::string line(indent);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
+            lines += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size())
+            line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    return lines + line + "\n";
+}
+
 void PrintHelp()
 {
     PrintUsage();
@@ -87,7 +112,7 @@ void PrintHelp()
     for (const OptionEntry& option : OptionTable()) {
         const std::string name =
             std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
-        std::printf("  %s\n      %s\n", name.c_str(), option.help);
+        std::printf("  %s\n%s", name.c_str(), Wrapped(option.help, "      ").c_str());
     }
     std::printf("\n"
                 "The project file is made from the template\n"
