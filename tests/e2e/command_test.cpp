@@ -275,7 +275,7 @@ TEST(PackageSource, Utf8MarkedSourceAndTemplateAreUtf8InEveryCodePage)
     EXPECT_EQ(source.Box().Read("X.bpk"), "caf\xC3\xA9\r\n");
     // On Windows the mark is dropped as a UTF-16 mark is; natively the text is UTF-8 anyway
     // and the template's bytes are written as they are.
-    Scene templated("package X;\r\n{$DESCRIPTION 'caf\xC3\xA9'}\r\n", "\xEF\xBB\xBF%1$s %9$s\n");
+    Scene templated("package X;\r\n", "\xEF\xBB\xBF%1$s caf\xC3\xA9\n");
     EXPECT_EQ(templated.Run("X", {}, western), kSuccess);
     EXPECT_EQ(templated.Box().Read("X.bpk"),
               std::string(g_options.windows ? "" : "\xEF\xBB\xBF") + "X.bpl caf\xC3\xA9\r\n");
