@@ -85,8 +85,11 @@ AnsiString UnknownOptionNote(const AnsiString& argument, const CommandRules& rul
         throw Exception("Unknown option " + argument, UnknownOptionNote(argument, rules));
     // The same words with the option moved before the package or --group.
     const std::size_t taken = option->value && at + 1 < arguments.size() ? 2 : 1;
-    std::vector<AnsiString> words(arguments.begin(), arguments.begin() + optionsEnd);
-    words.insert(words.end(), arguments.begin() + at, arguments.begin() + at + taken);
+    std::vector<AnsiString> words;
+    for (std::size_t i = 0; i < optionsEnd; ++i)
+        words.push_back(arguments[i]);
+    for (std::size_t i = at; i < at + taken; ++i)
+        words.push_back(arguments[i]);
     if (option->value && taken == 1)
         words.push_back(option->value);
     for (std::size_t i = optionsEnd; i < arguments.size(); ++i) {
@@ -170,7 +173,8 @@ CommandLine ParseCommandLine(const std::vector<AnsiString>& arguments, const Com
     } else {
         line.request = Request::Convert;
     }
-    line.packages.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
+    for (; at < arguments.size(); ++at)
+        line.packages.push_back(arguments[at]);
     return line;
 }
 

@@ -17,15 +17,18 @@ namespace {
 
 // The program as users type it, for the usage text. On Windows "/?" asks for help as
 // it does for the system's own commands; elsewhere it is a path like any other.
-// File names are compared case-blind where the file system does.
+// File names are compared case-blind where the file system does. The Windows command
+// prompt expands no wildcard, so there the tool does.
 #ifdef _WIN32
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
 constexpr bool kCaseBlindFileNames = true;
+constexpr bool kExpandsWildcards = true;
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
 constexpr bool kCaseBlindFileNames = false;
+constexpr bool kExpandsWildcards = false;
 #endif
 
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
@@ -106,9 +109,9 @@ void PrintHelp()
                 "\n"
                 "Options, before the package or --group:\n",
                 kProgramName,
-                kCaseBlindFileNames ? " The tool expands\n"
-                                      "* and ? in a package's file name itself."
-                                    : "");
+                kExpandsWildcards ? " The tool expands\n"
+                                    "* and ? in a package's file name itself."
+                                  : "");
     for (const OptionEntry& option : OptionTable()) {
         const std::string name =
             std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
@@ -230,8 +233,9 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
 std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
 {
     const CodePage codePage = platform::SystemCodePage();
+    // Wildcards are matched in any case, as the system's own names are.
     const Expansion expansion = {platform::ReadFile,
-                                 kCaseBlindFileNames ? platform::FolderNames : nullptr, codePage,
+                                 kExpandsWildcards ? platform::FolderNames : nullptr, codePage,
                                  kCaseBlindFileNames ? codePage.upper : nullptr};
     std::vector<AnsiString> packages = ExpandPackages(typed, expansion);
     if (packages.empty())
