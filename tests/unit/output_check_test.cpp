@@ -1,0 +1,74 @@
+// What --check asks of each output: would a write leave other bytes than stand there.
+
+#include "output/package_source_file.h"
+#include "platform/output_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+/// One path's standing and bytes, as a system would report them.
+struct OneFile {
+    platform::Standing::Kind kind = platform::Standing::Nothing;
+    std::string bytes;
+    bool readable = true; // false: the read fails
+    mutable int reads = 0;
+
+    platform::Standing Inspect(const std::string&) const
+    {
+        platform::Standing standing;
+        standing.kind = kind;
+        standing.fault = FileFault::ReadOnlyFile;
+        standing.size = bytes.size();
+        return standing;
+    }
+    template <class Sink> bool Read(const std::string&, Sink sink) const
+    {
+        ++reads;
+        if (!readable)
+            return false;
+        // In two pieces, as a system may hand them over.
+        const std::string_view all = bytes;
+        return sink(all.substr(0, all.size() / 2)) && sink(all.substr(all.size() / 2));
+    }
+};
+
+TEST(WouldChange, ByWhatStandsAndByTheBackupsRule)
+{
+    using Kind = platform::Standing::Kind;
+    const std::string stamped = "//-\r\n// Generated: 01-01-2025  10:00:00\r\n{\r\n";
+    const std::string restamped = "//-\r\n// Generated: 02-01-2025  11:30:00\r\n{\r\n";
+    const std::string edited = "//-\r\n// Generated: 01-01-2025  10:00:00\r\n}\r\n";
+    struct Case {
+        const char* name;
+        OneFile file;
+        std::string now;
+        bool sourceRule; // compared as the package main source
+        bool changes;
+        int reads;
+    } const cases[] = {
+        {"nothing there", {Kind::Nothing, ""}, "abc", false, true, 0},
+        {"a link, which a write replaces", {Kind::Link, "abc"}, "abc", false, true, 0},
+        {"the same bytes", {Kind::File, "abc"}, "abc", false, false, 1},
+        {"other bytes of that size", {Kind::File, "abd"}, "abc", false, true, 1},
+        {"another size, not read", {Kind::File, "abcd"}, "abc", false, true, 0},
+        {"a new stamp only", {Kind::File, stamped}, restamped, true, false, 1},
+        {"a new stamp, compared byte for byte", {Kind::File, stamped}, restamped, false, true, 1},
+        {"more than the stamp", {Kind::File, edited}, restamped, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Backup backup = {"X.~cpp", c.sourceRule ? SamePackageSourceFile : nullptr};
+        EXPECT_EQ(platform::WouldChangeBy(c.file, "X.cpp", c.now, backup), c.changes);
+        EXPECT_EQ(c.file.reads, c.reads);
+    }
+    // What a write could not replace or read fails as the write would.
+    EXPECT_THROW(platform::WouldChangeBy(OneFile{Kind::Refused, "abc"}, "X.bpk", "abc", {}),
+                 EFCreateError);
+    EXPECT_THROW(platform::WouldChangeBy(OneFile{Kind::File, "abc", false}, "X.bpk", "abc", {}),
+                 EFOpenError);
+}
+
+} // namespace
