@@ -43,32 +43,44 @@ TEST(WouldChange, ByWhatStandsAndByTheBackupsRule)
     const std::string edited = "//-\r\n// Generated: 01-01-2025  10:00:00\r\n}\r\n";
     struct Case {
         const char* name;
-        OneFile file;
-        std::string now;
+        Kind kind;
+        const std::string& old;
+        const std::string& now;
         bool sourceRule; // compared as the package main source
         bool changes;
         int reads;
-    } const cases[] = {
-        {"nothing there", {Kind::Nothing, ""}, "abc", false, true, 0},
-        {"a link, which a write replaces", {Kind::Link, "abc"}, "abc", false, true, 0},
-        {"the same bytes", {Kind::File, "abc"}, "abc", false, false, 1},
-        {"other bytes of that size", {Kind::File, "abd"}, "abc", false, true, 1},
-        {"another size, not read", {Kind::File, "abcd"}, "abc", false, true, 0},
-        {"a new stamp only", {Kind::File, stamped}, restamped, true, false, 1},
-        {"a new stamp, compared byte for byte", {Kind::File, stamped}, restamped, false, true, 1},
-        {"more than the stamp", {Kind::File, edited}, restamped, true, true, 1},
+    };
+    const std::string abc = "abc";
+    const std::string abd = "abd";
+    const std::string abcd = "abcd";
+    const Case cases[] = {
+        {"nothing there", Kind::Nothing, abc, abc, false, true, 0},
+        {"a link, which a write replaces", Kind::Link, abc, abc, false, true, 0},
+        {"the same bytes", Kind::File, abc, abc, false, false, 1},
+        {"other bytes of that size", Kind::File, abd, abc, false, true, 1},
+        {"another size, not read", Kind::File, abcd, abc, false, true, 0},
+        {"a new stamp only", Kind::File, stamped, restamped, true, false, 1},
+        {"a new stamp, compared byte for byte", Kind::File, stamped, restamped, false, true, 1},
+        {"more than the stamp", Kind::File, edited, restamped, true, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        OneFile file;
+        file.kind = c.kind;
+        file.bytes = c.old;
         const platform::Backup backup = {"X.~cpp", c.sourceRule ? SamePackageSourceFile : nullptr};
-        EXPECT_EQ(platform::WouldChangeBy(c.file, "X.cpp", c.now, backup), c.changes);
-        EXPECT_EQ(c.file.reads, c.reads);
+        EXPECT_EQ(platform::WouldChangeBy(file, "X.cpp", c.now, backup), c.changes);
+        EXPECT_EQ(file.reads, c.reads);
     }
     // What a write could not replace or read fails as the write would.
-    EXPECT_THROW(platform::WouldChangeBy(OneFile{Kind::Refused, "abc"}, "X.bpk", "abc", {}),
-                 EFCreateError);
-    EXPECT_THROW(platform::WouldChangeBy(OneFile{Kind::File, "abc", false}, "X.bpk", "abc", {}),
-                 EFOpenError);
+    OneFile refused;
+    refused.kind = Kind::Refused;
+    EXPECT_THROW(platform::WouldChangeBy(refused, "X.bpk", abc, {}), EFCreateError);
+    OneFile unreadable;
+    unreadable.kind = Kind::File;
+    unreadable.bytes = abc;
+    unreadable.readable = false;
+    EXPECT_THROW(platform::WouldChangeBy(unreadable, "X.bpk", abc, {}), EFOpenError);
 }
 
 } // namespace
