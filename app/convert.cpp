@@ -42,7 +42,8 @@ AnsiString Replaced(AnsiString text, char from, char to)
 /// The warnings about a package source read with standIn for each character that could
 /// not be read; they show such a character as kUnreadable, which is printed as \x00.
 Warnings PackageWarnings(const RunNames& names, const FileText& source,
-                         const PackageSource& package, const CodePage& codePage, char standIn)
+                         std::string_view templateText, const PackageSource& package,
+                         const CodePage& codePage, char standIn)
 {
     Warnings warnings;
     // The NUL and the missing package line are what such a file gives, not what it is.
@@ -59,16 +60,35 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
         warnings.push_back(names.sourcePath + ": reading stopped at byte offset " +
                            std::to_string(source.end) + ", a NUL; the text after it is ignored");
     }
+    // The first object file is named after the package line only where the template
+    // writes the object files, value 2; a template it refuses fails the run later.
+    const auto objectFiles = [&] {
+        try {
+            return WritesObjectFiles(templateText, names.templatePath);
+        } catch (const Exception&) {
+            return false;
+        }
+    };
     if (!package.hasPackageLine) {
-        warnings.push_back(names.sourcePath +
-                           ": no package line; the project's first object file is \".obj\"");
+        warnings.push_back(names.sourcePath + ": no package line" +
+                           (objectFiles() ? "; the project's first object file is \".obj\"" : ""));
     } else if (!EqualsUpperCase(package.packageName, names.baseName, codePage.upper)) {
         const AnsiString name = Replaced(package.packageName, standIn, kUnreadable);
-        warnings.push_back(names.sourcePath + ": the package line names " + name + ", not " +
-                           names.baseName +
-                           "; the project's first object file is named after the package "
-                           "line: " +
-                           ChangeFileExt(name, ".obj", codePage.isLeadByte));
+        AnsiString warning =
+            names.sourcePath + ": the package line names " + name + ", not " + names.baseName;
+        if (objectFiles())
+            warning += "; the project's first object file is named after the package line: " +
+                       ChangeFileExt(name, ".obj", codePage.isLeadByte);
+        warnings.push_back(std::move(warning));
+    }
+    for (const AnsiString& line : package.sectionWordLines) {
+        const bool requires = EqualsUpperCase(line.substr(0, 8), "REQUIRES", codePage.upper);
+        warnings.push_back(
+            names.sourcePath + ": the line \"" + Replaced(line, standIn, kUnreadable) +
+            "\" begins no section: " + (requires ? "requires" : "contains") +
+            " must stand alone on its line, so the " + (requires ? "packages" : "units") +
+            " after it on that line are not "
+            "read");
     }
     // Each older Delphi package once, in the first spelling required.
     std::vector<AnsiString> renamed;
@@ -137,9 +157,12 @@ EConvertError ConvertFailure(const AnsiString& path, unsigned codePageNumber, co
     return failure;
 }
 
-const char kSourceNotUtf8[] = "the source is not UTF-8: save it again as UTF-8 (from a Windows "
-                              "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its "
-                              "byte-order mark";
+const char kSourceNotUtf8[] =
+    "the source is not UTF-8: save it again as UTF-8 or as UTF-16 with its byte-order mark; "
+    "from the Windows code page it was saved in: iconv -f CPnnnn -t UTF-8, where nnnn is "
+    "1252 for western European text, 1250 central European, 1251 Cyrillic, 1253 Greek, "
+    "1254 Turkish, 1257 Baltic, 932 Japanese, 936 simplified Chinese, 949 Korean, 950 "
+    "traditional Chinese";
 const char kNameNotUtf8[] =
     "the file's name is not UTF-8, and the project would hold it: rename the file";
 const char kTemplateNotUtf8[] =
@@ -178,7 +201,8 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
     if (source.text.find(kUnreadable) == AnsiString::npos) {
         PackageSource package = ParsePackageSource(source.text, codePage);
         AnsiString().swap(source.text); // the package holds what is needed of it
-        project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
+        project.warnings =
+            PackageWarnings(names, source, templateText, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
         project.text =
             MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
@@ -195,7 +219,8 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     PackageSource package =
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
-    project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
+    project.warnings =
+        PackageWarnings(names, source, templateText, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
     project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
     if (MakeProjectFile(
@@ -218,8 +243,13 @@ AnsiString ReadTemplate(const AnsiString& path)
     }
 }
 
-/// Makes and writes the two outputs from the inputs read.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
+/// The two outputs made from the inputs read: the project and the package main source.
+struct Outputs {
+    Project project;
+    AnsiString sourceFile;
+};
+
+Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
@@ -227,28 +257,90 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
     const bool convert =
         codePageNumber != kUtf8CodePage &&
         !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
-    Project project = MakeProject(names, std::move(source), std::move(templateText),
+    Outputs outputs;
+    outputs.project = MakeProject(names, std::move(source), std::move(templateText),
                                   platform::SystemCodePage(), codePageNumber);
     if (convert)
-        project.text = platform::SystemTextToUtf8(std::move(project.text));
-    platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
+        outputs.project.text = platform::SystemTextToUtf8(std::move(outputs.project.text));
     // The stamp is the time the project file was complete.
-    platform::WriteFile(
-        names.sourceFilePath,
-        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator()),
-        {names.sourceFileBackupPath, SamePackageSourceFile});
-    return project;
+    outputs.sourceFile =
+        MakePackageSourceFile(SourceCreditLine(), platform::Now(), platform::TimeSeparator());
+    return outputs;
+}
+
+/// How each output keeps the file it replaces, and when that file counts as unchanged.
+platform::Backup ProjectBackup(const RunNames& names)
+{
+    return {names.projectBackupPath};
+}
+
+platform::Backup SourceFileBackup(const RunNames& names)
+{
+    return {names.sourceFileBackupPath, SamePackageSourceFile};
+}
+
+/// Makes the two outputs from the inputs read and writes them, or with check only tells
+/// which of them would change.
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText, bool check)
+{
+    Outputs outputs = MakeOutputs(names, std::move(source), std::move(templateText));
+    if (check) {
+        if (platform::WouldChange(names.projectPath, outputs.project.text, ProjectBackup(names)))
+            outputs.project.wouldChange.push_back(names.projectPath);
+        if (platform::WouldChange(names.sourceFilePath, outputs.sourceFile,
+                                  SourceFileBackup(names)))
+            outputs.project.wouldChange.push_back(names.sourceFilePath);
+        return std::move(outputs.project);
+    }
+    platform::WriteFile(names.projectPath, outputs.project.text, ProjectBackup(names));
+    platform::WriteFile(names.sourceFilePath, outputs.sourceFile, SourceFileBackup(names));
+    return std::move(outputs.project);
+}
+
+/// The package source, read from names.sourcePath or, when no file has that name, from
+/// the one file beside it whose name differs only in the letter case of the extension
+/// (ZRPT6.DPK), which names.sourcePath then names. Where file names are case-blind, the
+/// first read finds that file already.
+FileText ReadSource(RunNames& names)
+{
+    try {
+        return platform::ReadFile(names.sourcePath);
+    } catch (const EFOpenError& e) {
+        if (e.Fault() != FileFault::NoSuchFile)
+            throw;
+        const LeadByteTest isLeadByte = platform::IsLeadByte;
+        const std::string_view fileName = ExtractFileName(names.sourcePath, isLeadByte);
+        const AnsiString folder =
+            names.sourcePath.substr(0, names.sourcePath.size() - fileName.size());
+        std::vector<std::string> variants;
+        try {
+            for (std::string& name : platform::FolderNames(folder)) {
+                if (name.size() == fileName.size() &&
+                    WithoutExtension(name, isLeadByte) == WithoutExtension(fileName, isLeadByte) &&
+                    EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DPK", AsciiUpper))
+                    variants.push_back(std::move(name));
+            }
+        } catch (const Exception&) {
+            throw e;
+        }
+        if (variants.empty())
+            throw;
+        std::sort(variants.begin(), variants.end());
+        names.sourcePath = folder + variants.front();
+        return platform::ReadFile(names.sourcePath);
+    }
 }
 
 } // namespace
 
-Warnings ConvertPackage(const RunNames& names)
+Project ConvertPackage(const RunNames& runNames, bool check)
 {
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
-    FileText source = platform::ReadFile(names.sourcePath);
+    RunNames names = runNames;
+    FileText source = ReadSource(names);
     AnsiString templateText = ReadTemplate(names.templatePath);
-    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+    return WriteProject(names, std::move(source), std::move(templateText), check);
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -262,12 +354,13 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+Project ConvertPackage(const RunNames& runNames, const SharedTemplate& sharedTemplate, bool check)
 {
-    FileText source = platform::ReadFile(names.sourcePath);
+    RunNames names = runNames;
+    FileText source = ReadSource(names);
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text);
+    return WriteProject(names, std::move(source), sharedTemplate.text, check);
 }
 
 AnsiString MissingTemplateNote()

@@ -34,6 +34,7 @@ struct Project {
     AnsiString text;
     Warnings warnings;
     TStringList requiresList; // the packages the source requires, for a group's order
+    TStringList wouldChange; // in a check, the outputs that a run would write anew
 };
 
 /// The project file for the package source as it was read and the template's text, all
@@ -51,11 +52,15 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
 /// the rest. Reads the two inputs, then writes the project file and the package main
-/// source, each complete before the next step, and returns MakeProject's warnings. An
-/// output replaced by other bytes is kept as its backup; the package main source only
-/// when more than its generation stamp changed.
+/// source, each complete before the next step, and returns the project with
+/// MakeProject's warnings. An output replaced by other bytes is kept as its backup; the
+/// package main source only when more than its generation stamp changed. With check,
+/// nothing is written: the project names the outputs that a run would write with other
+/// bytes by that rule (platform::WouldChange), or that do not exist yet. Where file
+/// names tell case apart and names.sourcePath is missing, a source whose extension is
+/// .dpk in another letter case (ZRPT6.DPK) is read, and the warnings name it.
 /// Every failure leaves as an exception.
-Warnings ConvertPackage(const RunNames& names);
+Project ConvertPackage(const RunNames& names, bool check = false);
 
 /// A template read once for many conversions: its text, or the failure of reading it,
 /// which each conversion then reports as its own.
@@ -68,9 +73,9 @@ struct SharedTemplate {
 SharedTemplate ReadSharedTemplate(const AnsiString& path);
 
 /// ConvertPackage with the template already read, which fails as ConvertPackage would:
-/// the source is read first, then a template that could not be read is reported. Returns
-/// the project's warnings and the packages its source requires.
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate);
+/// the source is read first, then a template that could not be read is reported.
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate,
+                       bool check = false);
 
 /// The note after the error for a template that is not in the program's folder: where
 /// the tool looks and how to put it there.

@@ -118,13 +118,17 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
     return group;
 }
 
-Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members)
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                           bool* wouldChange)
 {
     const CodePage codePage = platform::SystemCodePage();
     GroupFile group = MakeGroupFile(groupPath, members, codePage);
     // A group replaced by other bytes is kept, as the IDE keeps it.
-    platform::WriteFile(groupPath, group.text,
-                        {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)});
+    const platform::Backup backup = {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)};
+    if (wouldChange)
+        *wouldChange = platform::WouldChange(groupPath, group.text, backup);
+    else
+        platform::WriteFile(groupPath, group.text, backup);
     return std::move(group.warnings);
 }
 

@@ -67,8 +67,10 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
 
 /// Makes the group file with the system's code page and writes it as platform::WriteFile
 /// writes, keeping a replaced group of other bytes as GROUP.~bpg; returns the warnings
-/// about its order. Every failure leaves as an exception.
-Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members);
+/// about its order. With wouldChange, nothing is written: it is set to whether a run
+/// would write the group (platform::WouldChange). Every failure leaves as an exception.
+Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                           bool* wouldChange = nullptr);
 
 /// The message of a group that is not written because packages failed.
 ///   => "Group lib/Z.bpg not written: 1 of 5 packages failed"

@@ -3,6 +3,7 @@
 #include "app/convert.h"
 #include "app/credits.h"
 #include "app/group.h"
+#include "app/options.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
 
@@ -10,20 +11,24 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // The program as users type it, for the usage text. On Windows "/?" asks for help as
 // it does for the system's own commands; elsewhere it is a path like any other.
-// File names are compared case-blind where the file system does.
+// File names are compared case-blind where the file system does. The Windows command
+// prompt expands no wildcard, so there the tool does.
 #ifdef _WIN32
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
 constexpr bool kCaseBlindFileNames = true;
+constexpr bool kExpandsWildcards = true;
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
 constexpr bool kCaseBlindFileNames = false;
+constexpr bool kExpandsWildcards = false;
 #endif
 
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
@@ -38,27 +43,10 @@ AnsiString Shown(std::string_view text)
     return Printable(text, TextIsUtf8());
 }
 
-const char kGroupOption[] = "--group";
-
-enum class Request { NoArgument, Help, Version, Convert, Group };
-
-// Only a lone argument can ask for help or the version: with more than one, the first
-// is the package source, as always. A package that really is called "--help.dpk" is
-// converted as "./--help". "--group" first always asks for a group.
-Request RequestOf(const std::vector<std::string>& arguments)
+/// The rules of the command line on this system.
+CommandRules Rules()
 {
-    if (arguments.empty())
-        return Request::NoArgument;
-    if (arguments[0] == kGroupOption)
-        return Request::Group;
-    if (arguments.size() > 1)
-        return Request::Convert;
-    const std::string& argument = arguments[0];
-    if (argument == "--help" || argument == "-h" || (kSlashQuestionIsHelp && argument == "/?"))
-        return Request::Help;
-    if (argument == "--version")
-        return Request::Version;
-    return Request::Convert;
+    return {kProgramName, kSlashQuestionIsHelp, platform::SystemCodePage()};
 }
 
 void PrintUsage()
@@ -78,6 +66,30 @@ std::string TemplateLocation()
     }
 }
 
+/// The text in lines of at most 78 columns, each after the indent, broken at blanks.
+std::string Wrapped(std::string_view text, std::string_view indent)
+{
+    constexpr std::size_t kWidth = 78;
+    std::string lines;
+    std::string line(indent);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
+            lines += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size())
+            line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    return lines + line + "\n";
+}
+
 void PrintHelp()
 {
     PrintUsage();
@@ -85,20 +97,37 @@ void PrintHelp()
                 "%s converts a Delphi package source into a C++ Builder 6 package project.\n"
                 "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
                 "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
-                "source, replacing files of those names.\n"
+                "source. A file of those names that held other bytes is kept as PACKAGE.~bpk\n"
+                "or PACKAGE.~cpp, replacing an older backup; the main source only when more\n"
+                "than its \"// Generated:\" line changed.\n"
                 "\n"
                 "With --group GROUP PACKAGE..., it converts each package in turn, then writes\n"
-                "the project group GROUP.bpg, which builds their libraries, each after the\n"
-                "packages of the group it requires; only when every package was written.\n"
+                "the project group GROUP.bpg (the old one kept as GROUP.~bpg), which builds\n"
+                "their libraries, each after the packages of the group it requires; only when\n"
+                "every package was written. @FILE stands for the packages named in FILE, one\n"
+                "a line (empty lines and lines beginning with # skipped).%s\n"
                 "\n"
+                "Options, before the package or --group:\n",
+                kProgramName,
+                kExpandsWildcards ? " The tool expands\n"
+                                    "* and ? in a package's file name itself."
+                                  : "");
+    for (const OptionEntry& option : OptionTable()) {
+        const std::string name =
+            std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
+        std::printf("  %s\n%s", name.c_str(), Wrapped(option.help, "      ").c_str());
+    }
+    std::printf("\n"
                 "The project file is made from the template\n"
                 "  %s\n"
                 "\n"
-                "Exit status: 0 when every file was written, 1 when no package was named or\n"
-                "the run failed, with one line \"Error: ...\" for each failure. Warnings about\n"
-                "what was not read go to standard error and change neither. The README says\n"
+                "Exit status: 0 when every file was written (with --check: every output is\n"
+                "up to date), 2 with --check when an output would change, 1 when no package\n"
+                "was named or the run failed, with one line \"Error: ...\" for each failure.\n"
+                "Warnings about what was not read go to standard error and change neither.\n"
+                "A package whose name begins with '-' is given as ./-name. The README says\n"
                 "more.\n",
-                kProgramName, TemplateLocation().c_str());
+                TemplateLocation().c_str());
 }
 
 /// Prints a warning on standard error, after everything printed so far, so that the two
@@ -123,13 +152,29 @@ void PrintFailure(std::exception_ptr failure)
     std::fflush(stderr);
 }
 
-/// Prints what a converted package tells: its warnings, then the files written.
-void PrintConverted(const RunNames& names, const Warnings& warnings)
+/// Prints what a converted package tells: its warnings, then the files written or, in a
+/// check, those that would change. Returns true when something would change.
+bool PrintConverted(const RunNames& names, const Project& project, bool check)
 {
-    for (const AnsiString& warning : warnings)
+    for (const AnsiString& warning : project.warnings)
         PrintWarning(warning);
-    std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
-                Shown(names.sourceFilePath).c_str());
+    if (!check) {
+        std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
+                    Shown(names.sourceFilePath).c_str());
+        return false;
+    }
+    for (const AnsiString& path : project.wouldChange)
+        std::printf("%s would change\n", Shown(path).c_str());
+    if (project.wouldChange.empty())
+        std::printf("Files %s && %s are up to date.\n", Shown(names.projectPath).c_str(),
+                    Shown(names.sourceFilePath).c_str());
+    return !project.wouldChange.empty();
+}
+
+/// The exit status of a check: 2 when something would change.
+int CheckStatus(bool wouldChange)
+{
+    return wouldChange ? 2 : 0;
 }
 
 [[noreturn]] void ReportTermination()
@@ -141,14 +186,16 @@ void PrintConverted(const RunNames& names, const Warnings& warnings)
 
 /// The conversions of a group, each printed as a run of its own would print it after the
 /// banner, then the group; the group is written only when every package was.
-int RunGroup(const std::vector<std::string>& arguments)
+int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
+             const RunOptions& options)
 {
     const CodePage codePage = platform::SystemCodePage();
     const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
+    std::vector<std::string> arguments = {group};
+    arguments.insert(arguments.end(), packages.begin(), packages.end());
     const GroupNames names =
-        MakeGroupNames(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                       platform::ProgramDirectory(), platform::FullPath, platform::FileIdOf,
-                       codePage, fileNameFold);
+        MakeGroupNames(arguments, platform::ProgramDirectory(), platform::FullPath,
+                       platform::FileIdOf, codePage, fileNameFold);
     // What would keep the group from being written stops the run before any package is.
     platform::CheckWritable(names.groupPath);
     const std::vector<GroupTarget> targets =
@@ -158,12 +205,13 @@ int RunGroup(const std::vector<std::string>& arguments)
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
     std::vector<GroupMember> members;
     std::size_t failed = 0;
+    bool changed = false;
     for (std::size_t i = 0; i < names.packages.size(); ++i) {
         const RunNames& package = names.packages[i];
         std::printf("Wait...\n");
         try {
-            Project project = ConvertPackage(package, sharedTemplate);
-            PrintConverted(package, project.warnings);
+            Project project = ConvertPackage(package, sharedTemplate, options.check);
+            changed = PrintConverted(package, project, options.check) || changed;
             members.push_back({package.baseName, targets[i], std::move(project.requiresList)});
         } catch (...) {
             PrintFailure(std::current_exception());
@@ -172,16 +220,42 @@ int RunGroup(const std::vector<std::string>& arguments)
     }
     if (failed > 0)
         throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
-    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members))
+    bool groupChanged = false;
+    for (const AnsiString& warning :
+         WriteProjectGroup(names.groupPath, members, options.check ? &groupChanged : nullptr))
         PrintWarning(warning);
-    std::printf("Group %s created.\n", Shown(names.groupPath).c_str());
-    return 0;
+    if (!options.check) {
+        std::printf("Group %s created.\n", Shown(names.groupPath).c_str());
+        return 0;
+    }
+    if (groupChanged)
+        std::printf("%s would change\n", Shown(names.groupPath).c_str());
+    else
+        std::printf("Group %s is up to date.\n", Shown(names.groupPath).c_str());
+    return CheckStatus(changed || groupChanged);
+}
+
+/// The packages of the command line with the argument files and (where the tool expands
+/// them) the wildcards replaced by what they stand for; at least one.
+std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
+{
+    const CodePage codePage = platform::SystemCodePage();
+    // Wildcards are matched in any case, as the system's own names are.
+    const Expansion expansion = {platform::ReadFile,
+                                 kExpandsWildcards ? platform::FolderNames : nullptr, codePage,
+                                 kCaseBlindFileNames ? codePage.upper : nullptr};
+    std::vector<AnsiString> packages = ExpandPackages(typed, expansion);
+    if (packages.empty())
+        throw Exception("No package to convert: the argument files name none",
+                        "an argument file holds one package a line");
+    return packages;
 }
 
 int RunRequest(const std::vector<std::string>& arguments)
 {
-    switch (RequestOf(arguments)) {
-    case Request::NoArgument:
+    const CommandLine line = ParseCommandLine(arguments, Rules());
+    switch (line.request) {
+    case Request::Usage:
         PrintUsage();
         return 1;
     case Request::Help:
@@ -190,22 +264,19 @@ int RunRequest(const std::vector<std::string>& arguments)
     case Request::Version:
         return 0;
     case Request::Group:
-        // A group and at least one package.
-        if (arguments.size() < 3) {
-            PrintUsage();
-            return 1;
-        }
-        return RunGroup(arguments);
+        return RunGroup(line.group, Packages(line.packages), line.options);
     case Request::Convert:
         break;
     }
+    const std::vector<AnsiString> packages = Packages(line.packages);
     std::printf("Wait...\n");
     const RunNames names =
-        MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
-    if (arguments.size() > 1)
-        PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
-    PrintConverted(names, ConvertPackage(names));
-    return 0;
+        MakeRunNames(packages[0], platform::ProgramDirectory(), platform::IsLeadByte);
+    if (packages.size() > 1)
+        PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath));
+    const bool changed =
+        PrintConverted(names, ConvertPackage(names, line.options.check), line.options.check);
+    return line.options.check ? CheckStatus(changed) : 0;
 }
 
 } // namespace

@@ -424,6 +424,11 @@ AnsiString LibraryName(const AnsiString& baseName)
     return baseName + ".bpl";
 }
 
+bool WritesObjectFiles(std::string_view templateText, const AnsiString& templatePath)
+{
+    return TemplateValuesUsed(templateText, kValueCount, templatePath)[1];
+}
+
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const CodePage& codePage)
 {

@@ -28,3 +28,8 @@ AnsiString LibraryName(const AnsiString& baseName);
 /// the values are made.
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const CodePage& codePage);
+
+/// True when the template writes value 2, the object files, the first of which is named
+/// after the package line. Throws ETemplateError naming templatePath for a template that
+/// MakeProjectFile refuses.
+bool WritesObjectFiles(std::string_view templateText, const AnsiString& templatePath);

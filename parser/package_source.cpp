@@ -256,6 +256,19 @@ bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& 
     return EqualsUpperCase(line, keyword, codePage.upper);
 }
 
+/// True when the line begins with the keyword and goes on with more text after a byte
+/// that no name holds: `requires vcl;`, which begins no section.
+bool BeginsWithKeyword(std::string_view line, std::string_view keyword, const CodePage& codePage)
+{
+    if (line.size() <= keyword.size() ||
+        !IsKeyword(line.substr(0, keyword.size()), keyword, codePage))
+        return false;
+    const auto next = static_cast<unsigned char>(line[keyword.size()]);
+    const unsigned char upper = AsciiUpper(next);
+    return !((upper >= 'A' && upper <= 'Z') || (next >= '0' && next <= '9') || next == '_' ||
+             next > 0x7F);
+}
+
 /// The package name, given the text after the keyword on the package line: that text
 /// without comments, up to its first ';', trimmed. A comment left open there is not
 /// carried on: comments outside the sections are not tracked.
@@ -316,7 +329,7 @@ private:
 /// inside a comment ends nothing.
 template <class Add>
 bool ReadSection(SourceLines& lines, std::string_view& line, Section section,
-                 const SourceRules& rules, Add add)
+                 const SourceRules& rules, TStringList& sectionWordLines, Add add)
 {
     PascalReader reader(rules.bytes);
     ItemSplitter<Add> splitter(add, rules.codePage.upper);
@@ -328,6 +341,9 @@ bool ReadSection(SourceLines& lines, std::string_view& line, Section section,
                  (section == Section::Requires && IsKeyword(trimmed, "CONTAINS", rules.codePage)));
         if (ended)
             break;
+        if (section == Section::Requires && !reader.InComment() &&
+            BeginsWithKeyword(trimmed, "CONTAINS", rules.codePage))
+            sectionWordLines.emplace_back(trimmed);
         reader.ReadLine(trimmed, splitter);
         // An empty line is a line end in an item, and ends nothing.
         for (std::size_t empty = lines.SkipEmptyLines(); empty > 0; --empty)
@@ -399,13 +415,13 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
         } else if (IsKeyword(line, "REQUIRES", codePage)) {
             // The line that ended the section is read next: a `contains` line there
             // begins the contains section.
-            more = ReadSection(lines, raw, Section::Requires, rules,
+            more = ReadSection(lines, raw, Section::Requires, rules, package.sectionWordLines,
                                [&](std::string_view item, std::string_view) {
                                    package.requiresList.emplace_back(item);
                                });
             continue;
         } else if (IsKeyword(line, "CONTAINS", codePage)) {
-            more = ReadSection(lines, raw, Section::Contains, rules,
+            more = ReadSection(lines, raw, Section::Contains, rules, package.sectionWordLines,
                                [&](std::string_view item, std::string_view comment) {
                                    AnsiString path = UnitPath(item, codePage.isLeadByte);
                                    if (path.empty())
@@ -417,6 +433,9 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
                                    package.containsList.push_back(std::move(path));
                                });
             continue;
+        } else if (BeginsWithKeyword(line, "REQUIRES", codePage) ||
+                   BeginsWithKeyword(line, "CONTAINS", codePage)) {
+            package.sectionWordLines.emplace_back(line);
         }
         // Outside the sections an empty line names nothing.
         lines.SkipEmptyLines();

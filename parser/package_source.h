@@ -28,6 +28,8 @@ struct PackageSource {
     bool designOnly = false; // the last $DESIGNONLY directive is not switched OFF
     bool runOnly = false; // the last $RUNONLY directive is not switched OFF
     bool hasPackageLine = false; // a package line was found, even one that names nothing
+    TStringList sectionWordLines; // lines that begin with `requires` or `contains` and go
+                                  // on with more text, so begin no section, trimmed
 };
 
 /// Scans the text of a package source, which may begin with a UTF-8 byte-order mark.

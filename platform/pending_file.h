@@ -272,14 +272,22 @@ private:
     bool changed_ = false; // the last Commit found another file at the target
 };
 
-/// WouldNotChange (platform.h), for each platform's System.
+/// WouldChange (platform.h), for each platform's System: what stands at path and, for a
+/// file, its bytes as WriteFile reads them, compared by the rule WriteFile decides by.
 template <class System>
-bool WouldNotChangeBy(System system, const std::string& path, std::string_view bytes,
-                      bool (*same)(std::string_view old, std::string_view now))
+bool WouldChangeBy(System system, const std::string& path, std::string_view bytes,
+                   const Backup& backup)
 {
+    const Standing standing = system.Inspect(path);
+    if (standing.kind == Standing::Refused)
+        throw EFCreateError(path, standing.fault);
+    // Nothing yet, or a link that a write replaces by a file of its own.
+    if (standing.kind != Standing::File)
+        return true;
     OldFile old;
-    return system.Inspect(path).kind == Standing::File && system.Read(path, old.bytes, old.id) &&
-           SameOutput(old.bytes, bytes, same);
+    if (!system.Read(path, old.bytes, old.id))
+        throw EFOpenError(path, system.fault);
+    return !SameOutput(old.bytes, bytes, backup.same);
 }
 
 /// WriteFile (platform.h), for each platform's System.

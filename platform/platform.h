@@ -91,7 +91,8 @@ std::vector<std::string> Arguments(int argc, char** argv);
 
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
-/// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page; each
+/// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page, and so
+/// is on Windows one with the UTF-8 mark, without its mark; each
 /// character that cannot be given so is kUnreadable in the text. Any other file is text in
 /// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
 /// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
@@ -154,10 +155,16 @@ struct Backup {
 /// written, each with the fault the system reported.
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
-/// True when WriteFile(path, bytes, {..., same}) would leave path as it is: a regular
-/// file stands there whose bytes are bytes, or count as them by same (nullptr: compares
-/// bytes). False when there is none, or it cannot be read.
-bool WouldNotChange(const std::string& path, std::string_view bytes,
-                    bool (*same)(std::string_view old, std::string_view now) = nullptr);
+/// True when WriteFile(path, bytes, backup) would leave at path what does not stand there
+/// now: nothing stands there, or a link, or a file whose bytes differ from the new ones
+/// by backup.same, as WriteFile decides to leave a file as it is. Nothing is written. Throws
+/// EFCreateError as WriteFile would for what it may not replace, and EFOpenError when the file
+/// cannot be read.
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup = {});
+
+/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
+/// working folder, in the system's order; folders and "." and ".." are left out. Throws
+/// EFOpenError when the folder cannot be read.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -478,10 +479,27 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
     WriteFileBy(PosixFiles{}, path, bytes, backup);
 }
 
-bool WouldNotChange(const std::string& path, std::string_view bytes,
-                    bool (*same)(std::string_view old, std::string_view now))
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
-    return WouldNotChangeBy(PosixFiles{}, path, bytes, same);
+    return WouldChangeBy(PosixFiles{}, path, bytes, backup);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    const std::string path = folder.empty() ? "." : folder;
+    DIR* const listing = opendir(path.c_str());
+    if (!listing)
+        throw EFOpenError(folder, FaultOf(errno));
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." && stat((path + "/" + name).c_str(), &info) == 0 &&
+            !S_ISDIR(info.st_mode))
+            names.push_back(name);
+    }
+    closedir(listing);
+    return names;
 }
 
 } // namespace platform

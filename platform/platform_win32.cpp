@@ -614,10 +614,17 @@ FileText ReadFile(const std::string& path)
     FileText read = reader.Finish();
     // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
     // that is UTF-8, a file in another code page holds sequences that cannot be read.
-    if (reader.IsUnicode())
-        read.text = ToAnsiMarked(Widen(read.text, CP_UTF8));
-    else if (GetACP() == CP_UTF8)
+    // A file that begins with the UTF-8 byte-order mark is UTF-8 whatever the code page,
+    // as one with a UTF-16 mark is UTF-16; the mark is dropped as theirs is.
+    const bool utf8Marked = !reader.IsUnicode() && read.text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (utf8Marked && GetACP() != CP_UTF8) {
         MarkIllFormedUtf8(read.text);
+        read.text = ToAnsiMarked(Widen(read.text.substr(3), CP_UTF8));
+    } else if (reader.IsUnicode()) {
+        read.text = ToAnsiMarked(Widen(read.text, CP_UTF8));
+    } else if (GetACP() == CP_UTF8) {
+        MarkIllFormedUtf8(read.text);
+    }
     return read;
 }
 
@@ -638,10 +645,28 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
     WriteFileBy(WindowsFiles{}, path, bytes, backup);
 }
 
-bool WouldNotChange(const std::string& path, std::string_view bytes,
-                    bool (*same)(std::string_view old, std::string_view now))
+bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
-    return WouldNotChangeBy(WindowsFiles{}, path, bytes, same);
+    return WouldChangeBy(WindowsFiles{}, path, bytes, backup);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw EFOpenError(folder, FaultOf(error));
+    }
+    std::vector<std::string> names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
 }
 
 } // namespace platform

@@ -23,12 +23,12 @@ if(NOT count EQUAL 1)
   fail("CPack made ${count} archives, not one:\n${output}")
 endif()
 
-unpack_release(${archive} "tar\\.gz" quillan ${WORK}/unpacked folder)
+unpack_release(${archive} "tar\\.gz" quillan ${WORK}/unpacked folder quillan.1)
 get_filename_component(stem ${folder} NAME)
 if(NOT stem MATCHES "^quillan-[0-9.]+-[a-z]+-[a-z0-9_]+$")
   fail("the archive is named ${stem}.tar.gz")
 endif()
-foreach(name defpackage.bpt README.md CONTRIBUTING.md LICENSE docs/PERFORMANCE.md
+foreach(name defpackage.bpt README.md CONTRIBUTING.md LICENSE quillan.1 docs/PERFORMANCE.md
              docs/RELIABILITY.md)
   expect_same_bytes(${folder}/${name} ${SOURCE}/${name})
 endforeach()

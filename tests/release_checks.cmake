@@ -7,7 +7,7 @@ endfunction()
 
 # Unpacks archive into destination and sets folder_var to the one folder it must hold:
 # named like the archive without extension, holding exactly the release files, the
-# program among them under the name program.
+# program among them under the name program, and the files named after folder_var.
 function(unpack_release archive extension program destination folder_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
     WORKING_DIRECTORY ${destination} RESULT_VARIABLE status)
@@ -21,6 +21,9 @@ function(unpack_release archive extension program destination folder_var)
   set(expected ${stem}/${program} ${stem}/defpackage.bpt ${stem}/README.md
       ${stem}/CONTRIBUTING.md ${stem}/LICENSE ${stem}/docs/PERFORMANCE.md
       ${stem}/docs/RELIABILITY.md)
+  foreach(extra ${ARGN})
+    list(APPEND expected ${stem}/${extra})
+  endforeach()
   list(SORT expected)
   if(NOT unpacked STREQUAL expected)
     fail("the archive holds\n  ${unpacked}\nnot\n  ${expected}")

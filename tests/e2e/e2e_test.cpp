@@ -34,18 +34,41 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
         " converts a Delphi package source into a C++ Builder 6 package project.\n"
         "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
         "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
-        "source, replacing files of those names.\n"
+        "source. A file of those names that held other bytes is kept as PACKAGE.~bpk\n"
+        "or PACKAGE.~cpp, replacing an older backup; the main source only when more\n"
+        "than its \"// Generated:\" line changed.\n"
         "\n"
         "With --group GROUP PACKAGE..., it converts each package in turn, then writes\n"
-        "the project group GROUP.bpg, which builds their libraries, each after the\n"
-        "packages of the group it requires; only when every package was written.\n"
+        "the project group GROUP.bpg (the old one kept as GROUP.~bpg), which builds\n"
+        "their libraries, each after the packages of the group it requires; only when\n"
+        "every package was written. @FILE stands for the packages named in FILE, one\n"
+        "a line (empty lines and lines beginning with # skipped)." +
+        (g_options.windows ? std::string(" The tool expands\n* and ? in a package's file name "
+                                         "itself.")
+                           : std::string()) +
+        "\n"
+        "\n"
+        "Options, before the package or --group:\n"
+        "  --check\n"
+        "      converts as a run would but writes nothing: prints \"X would change\" for\n"
+        "      each output that would be written with other bytes or does not exist\n"
+        "      yet; exit status 0 when everything is up to date, 2 when something would\n"
+        "      change\n"
+        "  --into FOLDER\n"
+        "      writes the projects, main sources and backups into FOLDER (made if\n"
+        "      missing), with the paths they hold rewritten from there\n"
+        "  --lib-suffix TEXT\n"
+        "      gives every library of the run the suffix TEXT in place of the source's;\n"
+        "      \"\" gives none\n"
         "\n"
         "The project file is made from the template\n"
         "  @\n"
         "\n"
-        "Exit status: 0 when every file was written, 1 when no package was named or\n"
-        "the run failed, with one line \"Error: ...\" for each failure. Warnings about\n"
-        "what was not read go to standard error and change neither. The README says\n"
+        "Exit status: 0 when every file was written (with --check: every output is\n"
+        "up to date), 2 with --check when an output would change, 1 when no package\n"
+        "was named or the run failed, with one line \"Error: ...\" for each failure.\n"
+        "Warnings about what was not read go to standard error and change neither.\n"
+        "A package whose name begins with '-' is given as ./-name. The README says\n"
         "more.\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -63,8 +86,9 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
          g_options.windows ? help : "Wait...\nError: Cannot open file /?.dpk\n",
          nullptr},
         {{"./--help"}, 0, "Wait...\nFiles ./--help.bpk && ./--help.cpp created.\n", "--help"},
-        // Followed by anything, "--help" is the package as any first argument is.
-        {{"--help", "-h"}, 0, "Wait...\nFiles --help.bpk && --help.cpp created.\n", "--help"},
+        // Among other arguments a request is a slip, and nothing is converted.
+        {{"--help", "-h"}, 1, "Error: --help is a request of its own\n", nullptr},
+        {{"X", "--version"}, 1, "Error: --version is a request of its own\n", nullptr},
     };
     const char* const packages[] = {"--help", "-h", "--version"};
     for (const Case& c : cases) {
@@ -101,9 +125,7 @@ TEST(CommandLine, MissingSourceIsReportedAsTyped)
         {"pkg.txt", "pkg.dpk", false},
         {"dir.v2/pkg", "dir.v2/pkg.dpk", false},
         {"", ".dpk", false},
-        // Wildcards and quotes are neither expanded nor removed.
-        {"*.dpk", "*.dpk", true},
-        {"?.txt", "?.dpk", true},
+        // Quotes inside a word are not removed (wildcards: CommandLine.Wildcards...).
         {"a\"b", "a\"b.dpk", true},
     };
     for (const Case& c : cases) {
@@ -591,9 +613,13 @@ TEST(DefaultTemplate, EveryFileNameGivesWellFormedXmlOrOneError)
             continue;
         }
         EXPECT_EQ(run.status, 1);
-        const std::string output = AfterBanner(run);
-        EXPECT_EQ(output.compare(0, 15, "Wait...\nError: "), 0) << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+        // Under Windows a character the code page lacks reaches the tool as '?', which is
+        // then a wildcard that matches nothing: an error before any conversion begins.
+        std::string output = AfterBanner(run);
+        if (output.compare(0, 8, "Wait...\n") == 0)
+            output.erase(0, 8);
+        EXPECT_EQ(output.compare(0, 7, "Error: "), 0) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
         EXPECT_EQ(files.size(), 1u) << "written";
     }
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)

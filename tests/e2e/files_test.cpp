@@ -1014,9 +1014,12 @@ TEST(PackageSource, SourceInAWindowsCodePage)
                   c.templateFails
                       ? "Note: the template is not UTF-8: save it again as UTF-8 or as UTF-16 "
                         "with its byte-order mark\n"
-                      : "Note: the source is not UTF-8: save it again as UTF-8 (from a Windows "
-                        "code page: iconv -f CP1252 -t UTF-8) or as UTF-16 with its byte-order "
-                        "mark\n");
+                      : "Note: the source is not UTF-8: save it again as UTF-8 or as UTF-16 "
+                        "with its byte-order mark; from the Windows code page it was saved in: "
+                        "iconv -f CPnnnn -t UTF-8, where nnnn is 1252 for western European "
+                        "text, 1250 central European, 1251 Cyrillic, 1253 Greek, 1254 Turkish, "
+                        "1257 Baltic, 932 Japanese, 936 simplified Chinese, 949 Korean, 950 "
+                        "traditional Chinese\n");
         EXPECT_FALSE(scene.Box().Exists("X.bpk"));
         EXPECT_FALSE(scene.Box().Exists("X.cpp"));
     }

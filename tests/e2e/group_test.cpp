@@ -127,13 +127,13 @@ TEST(Group, CommandLineFormsAndTheirErrors)
          g_options.windows ? std::vector<const char*>{"A.bpk", "G.bpg"}
                            : std::vector<const char*>{},
          ""},
-        {"--group after a package is an ignored argument",
+        {"--group after a package",
          {"A", "--group"},
-         0,
-         a,
-         {"A.bpk"},
-         "Warning: 1 more argument ignored: only A.dpk is converted; to convert several and "
-         "make their project group, use --group\n"},
+         1,
+         "Error: --group must come before the packages\n",
+         {},
+         "Note: type: " + std::string(g_options.windows ? "Quillan.exe" : "quillan") +
+             " --group GROUP PACKAGE...\n"},
         {"a package named --group",
          {"./--group"},
          0,

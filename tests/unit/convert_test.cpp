@@ -215,6 +215,16 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
          PkgNames(),
          cut,
          {"dir/Pkg.dpk: reading stopped at byte offset 14, a NUL; the text after it is ignored"}},
+        {"a section keyword with more on its line",
+         PkgNames(),
+         Source("package Pkg;\r\n  Requires vcl;\r\ncontains\r\n  A;\r\nend.\r\nrequires_x\r\n"),
+         {"dir/Pkg.dpk: the line \"Requires vcl;\" begins no section: requires must stand "
+          "alone on its line, so the packages after it on that line are not read"}},
+        {"contains on the line of a requires section's end",
+         PkgNames(),
+         Source("package Pkg;\r\nrequires\r\n  vcl;\r\ncontains{x} A in 'A.pas';\r\nend.\r\n"),
+         {"dir/Pkg.dpk: the line \"contains{x} A in 'A.pas';\" begins no section: contains must "
+          "stand alone on its line, so the units after it on that line are not read"}},
         {"older Delphi packages, each once",
          PkgNames(),
          Source("package Pkg;\r\nrequires\r\n  rtl, VCLX50, vcl50, vclx50, Vcl, dsnide50, vcl60;"),
@@ -236,8 +246,26 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MakeProject(c.names, c.source, "%s", {NoLeadBytes, Latin1Upper}, 1252).warnings,
-                  c.warnings);
+        // A template that writes value 2, whose first object file the package line names.
+        EXPECT_EQ(
+            MakeProject(c.names, c.source, "%s %s", {NoLeadBytes, Latin1Upper}, 1252).warnings,
+            c.warnings);
+    }
+}
+
+TEST(MakeProject, PackageLineWarningNamesNoObjectFileTheTemplateDoesNotWrite)
+{
+    // The default template writes the IDE's object files, value 11, named after the file.
+    for (const char* templateText : {"%1$s %11$s", "%s"}) {
+        SCOPED_TRACE(templateText);
+        EXPECT_EQ(MakeProject(PkgNames(), Source("package Other;\r\n"), templateText,
+                              {NoLeadBytes, AsciiUpper}, 1252)
+                      .warnings,
+                  Warnings{"dir/Pkg.dpk: the package line names Other, not Pkg"});
+        EXPECT_EQ(MakeProject(PkgNames(), Source("requires\r\n"), templateText,
+                              {NoLeadBytes, AsciiUpper}, 1252)
+                      .warnings,
+                  Warnings{"dir/Pkg.dpk: no package line"});
     }
 }
 
@@ -380,6 +408,5 @@ TEST(MakeProject, WarningsShowACharacterThatCouldNotBeReadAsErrorsDo)
                                         "%1$s\n", kSingleByte, 65001);
     ASSERT_EQ(project.warnings.size(), 1u);
     EXPECT_EQ(Printable(project.warnings[0], true),
-              "dir/Q#.dpk: the package line names Q\\x00, not Q#; the project's first object "
-              "file is named after the package line: Q\\x00.obj");
+              "dir/Q#.dpk: the package line names Q\\x00, not Q#");
 }

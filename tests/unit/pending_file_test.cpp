@@ -453,11 +453,9 @@ TEST_F(PendingFileTest, OutputThatWouldNotChangeIsLeftAsItIs)
         bool link; // the old file has a second name, as while another run keeps it
         bool unchanged;
     } const cases[] = {
-        {nullptr, false, false},
-        {"newA", false, true},
+        {nullptr, false, false}, {"newA", false, true},
         {"newZ", false, true}, // the same by the rule
-        {"newer", false, false},
-        {"newA", true, true}, // a file of several names is a file
+        {"newer", false, false}, {"newA", true, true}, // a file of several names is a file
         {"newer", true, false},
     };
     for (const Case& c : cases) {
@@ -468,8 +466,8 @@ TEST_F(PendingFileTest, OutputThatWouldNotChangeIsLeftAsItIs)
         if (c.link)
             g_state.names["other"] = g_state.names["X.bpk"];
         const int file = c.old ? g_state.names["X.bpk"] : 0;
-        EXPECT_EQ(platform::WouldNotChangeBy(FakeFiles{}, "X.bpk", "newA", SameButLast),
-                  c.unchanged);
+        EXPECT_EQ(platform::WouldChangeBy(FakeFiles{}, "X.bpk", "newA", {"X.~bpk", SameButLast}),
+                  !c.unchanged);
         Write("newA");
         EXPECT_EQ(g_state.names["X.bpk"] == file, c.unchanged);
         EXPECT_EQ(g_state.Text("X.bpk"), c.unchanged ? c.old : "newA");

@@ -232,14 +232,15 @@ TEST_F(WriteFileTest, OutputThatWouldNotChangeKeepsItsTime)
         // As the file system keeps it: Windows keeps no nanoseconds.
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
         past = fs::last_write_time(path);
-        EXPECT_TRUE(platform::WouldNotChange(path, "new", rule ? SameButFirst : nullptr));
+        EXPECT_FALSE(
+            platform::WouldChange(path, "new", {Path("X.~bpk"), rule ? SameButFirst : nullptr}));
         platform::WriteFile(path, "new", {Path("X.~bpk"), rule ? SameButFirst : nullptr});
         EXPECT_EQ(fs::last_write_time(path), past);
         EXPECT_EQ(Names(), std::vector<std::string>{"X.bpk"});
     }
     // Other bytes are written.
-    EXPECT_FALSE(platform::WouldNotChange(path, "newer"));
-    EXPECT_FALSE(platform::WouldNotChange(Path("absent.bpk"), ""));
+    EXPECT_TRUE(platform::WouldChange(path, "newer"));
+    EXPECT_TRUE(platform::WouldChange(Path("absent.bpk"), ""));
     platform::WriteFile(path, "newer");
     EXPECT_NE(fs::last_write_time(path), past);
 }

@@ -1,0 +1,38 @@
+# The manual page names every option that the program's --help names, and is a page
+# that man can show without a warning. QUILLAN is the program, MANUAL the page.
+
+execute_process(COMMAND ${QUILLAN} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${QUILLAN} --help ended with ${status}")
+endif()
+file(READ ${MANUAL} manual)
+string(REGEX MATCHALL "\n  --[a-z-]+" options "${help}")
+list(LENGTH options count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "--help names no option:\n${help}")
+endif()
+foreach(option ${options})
+  string(STRIP "${option}" option)
+  # roff writes each '-' as "\-".
+  string(REPLACE "-" "\\-" written "${option}")
+  string(FIND "${manual}" ".B ${written}" at)
+  string(FIND "${manual}" ".BI ${written}" at_with_value)
+  if(at EQUAL -1 AND at_with_value EQUAL -1)
+    message(FATAL_ERROR "${MANUAL} has no entry for ${option}")
+  endif()
+endforeach()
+foreach(word "BACKUPS" "EXIT STATUS" ".~bpk")
+  string(FIND "${manual}" "${word}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${MANUAL} does not name ${word}")
+  endif()
+endforeach()
+
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${MANUAL}
+    ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "groff finds fault with ${MANUAL}:\n${warnings}")
+  endif()
+endif()
