@@ -17,17 +17,38 @@
 #include <string_view>
 
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
-                      LeadByteTest isLeadByte)
+                      LeadByteTest isLeadByte, const AnsiString& outputFolder)
 {
     RunNames names;
     names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
-    names.projectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
-    names.sourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
-    names.projectBackupPath = ChangeFileExt(argument, ".~bpk", isLeadByte);
-    names.sourceFileBackupPath = ChangeFileExt(argument, ".~cpp", isLeadByte);
     names.baseName = NameOnly(argument, isLeadByte);
+    // The outputs are named from the argument, or in another folder from the base name.
+    const AnsiString output = outputFolder.empty() ? argument : outputFolder + names.baseName;
+    names.projectPath = ChangeFileExt(output, ".bpk", isLeadByte);
+    names.sourceFilePath = ChangeFileExt(output, ".cpp", isLeadByte);
+    names.projectBackupPath = ChangeFileExt(output, ".~bpk", isLeadByte);
+    names.sourceFileBackupPath = ChangeFileExt(output, ".~cpp", isLeadByte);
     names.templatePath = programDirectory + "defpackage.bpt";
+    names.outputFolder = outputFolder;
     return names;
+}
+
+AnsiString FullFolderOf(const AnsiString& path, FullPathOf fullPath, LeadByteTest isLeadByte)
+{
+    AnsiString full = fullPath(path);
+    full.resize(full.size() - ExtractFileName(full, isLeadByte).size());
+    return full;
+}
+
+ProjectPlace PlaceOf(const RunNames& names, FullPathOf fullPath, UpperMapping fileNameFold,
+                     LeadByteTest isLeadByte)
+{
+    ProjectPlace place;
+    if (!names.outputFolder.empty()) {
+        place.rebase = {FullFolderOf(names.sourcePath, fullPath, isLeadByte),
+                        FullFolderOf(names.projectPath, fullPath, isLeadByte), fileNameFold};
+    }
+    return place;
 }
 
 namespace {
@@ -146,7 +167,7 @@ const char kTemplateNotUtf8[] =
 } // namespace
 
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber)
+                    const CodePage& codePage, unsigned codePageNumber, const ProjectPlace& place)
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
@@ -158,8 +179,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
-        project.text =
-            MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
+        project.text = MakeProjectFile(std::move(templateText), projectNames, std::move(package),
+                                       codePage, place);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -175,11 +196,11 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
-    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
+    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage, place);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
-            codePage) != project.text)
+            codePage, place) != project.text)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
@@ -199,7 +220,8 @@ AnsiString ReadTemplate(const AnsiString& path)
 }
 
 /// Makes and writes the two outputs from the inputs read.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText,
+                     const ProjectPlace& place)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
@@ -208,9 +230,11 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
         codePageNumber != kUtf8CodePage &&
         !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
     Project project = MakeProject(names, std::move(source), std::move(templateText),
-                                  platform::SystemCodePage(), codePageNumber);
+                                  platform::SystemCodePage(), codePageNumber, place);
     if (convert)
         project.text = platform::SystemTextToUtf8(std::move(project.text));
+    if (!names.outputFolder.empty())
+        platform::MakeFolder(names.outputFolder);
     platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
     // The stamp is the time the project file was complete.
     platform::WriteFile(
@@ -222,13 +246,16 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
 
 } // namespace
 
-Warnings ConvertPackage(const RunNames& names)
+Warnings ConvertPackage(const RunNames& names, UpperMapping fileNameFold)
 {
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
     FileText source = platform::ReadFile(names.sourcePath);
     AnsiString templateText = ReadTemplate(names.templatePath);
-    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+    return WriteProject(names, std::move(source), std::move(templateText),
+                        PlaceOf(names, platform::FullPath, fileNameFold,
+                                platform::SystemCodePage().isLeadByte))
+        .warnings;
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -242,12 +269,12 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
+                       const ProjectPlace& place)
 {
-    FileText source = platform::ReadFile(names.sourcePath);
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text);
+    return WriteProject(names, std::move(source), sharedTemplate.text, place);
 }
 
 AnsiString MissingTemplateNote()

@@ -1,11 +1,14 @@
 #include "app/group.h"
 
+#include "output/group_closure.h"
 #include "output/project_file.h"
+#include "parser/package_source.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,14 +16,16 @@
 
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          const CodePage& codePage, UpperMapping fileNameFold)
+                          const CodePage& codePage, UpperMapping fileNameFold,
+                          const AnsiString& outputFolder)
 {
     GroupNames names;
     names.groupPath = ChangeFileExt(arguments.at(0), ".bpg", codePage.isLeadByte);
     std::unordered_set<AnsiString> sources;
     std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        RunNames package = MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte);
+        RunNames package =
+            MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte, outputFolder);
         if (!sources
                  .insert(PathKey(fullPath(package.sourcePath), fileNameFold, codePage.isLeadByte))
                  .second)
@@ -36,6 +41,52 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
         names.packages.push_back(std::move(package));
     }
     return names;
+}
+
+namespace {
+
+/// The names of list without those holding a character that could not be read.
+TStringList Readable(TStringList list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const AnsiString& name) {
+                                  return name.find(kUnreadable) != AnsiString::npos;
+                              }),
+               list.end());
+    return list;
+}
+
+} // namespace
+
+std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
+                                     const std::vector<const FileText*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage)
+{
+    std::vector<GroupProject> projects;
+    std::vector<ProjectPlace> places;
+    projects.reserve(names.packages.size());
+    places.reserve(names.packages.size());
+    for (std::size_t i = 0; i < names.packages.size(); ++i) {
+        const RunNames& package = names.packages[i];
+        places.push_back(PlaceOf(package, fullPath, fileNameFold, codePage.isLeadByte));
+        GroupProject project;
+        project.package.baseName = package.baseName;
+        if (sources[i]) {
+            PackageSource source = ParsePackageSource(sources[i]->text, codePage);
+            project.package.requiresList = Readable(std::move(source.requiresList));
+            project.unitFolders = Readable(UnitFolderList(source.containsList, codePage));
+        }
+        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
+        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
+        projects.push_back(std::move(project));
+    }
+    std::vector<GroupShare> shares = ShareOverGroup(projects, fileNameFold, codePage);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].groupFolders = std::move(shares[i].folders);
+        places[i].groupImports = std::move(shares[i].imports);
+    }
+    return places;
 }
 
 GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,

@@ -14,17 +14,25 @@ struct GroupNames {
     std::vector<RunNames> packages; // in the order given; a source given twice, once
 };
 
-/// A full path of the file system for a path as typed: platform::FullPath, or a stand-in.
-using FullPathOf = std::string (*)(const std::string& path);
-
 /// The names for "--group GROUP PACKAGE...": arguments are GROUP and the packages, at
 /// least one. Two packages are the same when their sources' full paths are the same
 /// (compared by fileNameFold, or exactly when it is null). Throws Exception when two
 /// packages would make the same library, compared case-blind by the code page's rules.
 ///   {"lib/Z", "run/ZCore", "run/ZCore.dpk"} => lib/Z.bpg, {run/ZCore}
+/// The outputs go into outputFolder as MakeRunNames puts them.
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          const CodePage& codePage, UpperMapping fileNameFold);
+                          const CodePage& codePage, UpperMapping fileNameFold,
+                          const AnsiString& outputFolder = AnsiString());
+
+/// Where each package's project stands in the group (PlaceOf), with what the packages of
+/// the group it requires add to it (ShareOverGroup). sources holds each package's source
+/// as read, or null for one that could not be read, which adds nothing; a name or folder
+/// holding a character that could not be read is left out, as its own project refuses it.
+std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
+                                     const std::vector<const FileText*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage);
 
 /// A package that was converted, as its group needs it.
 struct GroupMember {

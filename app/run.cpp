@@ -5,6 +5,7 @@
 #include "app/group.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
+#include "text/file_names.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +21,12 @@ namespace {
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
 constexpr bool kCaseBlindFileNames = true;
+constexpr char kFolderDelimiter = '\\';
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
 constexpr bool kCaseBlindFileNames = false;
+constexpr char kFolderDelimiter = '/';
 #endif
 
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
@@ -39,6 +42,33 @@ AnsiString Shown(std::string_view text)
 }
 
 const char kGroupOption[] = "--group";
+const char kIntoOption[] = "--into";
+
+/// What the options before the package or --group ask for.
+struct RunOptions {
+    AnsiString outputFolder; // --into FOLDER, ending in a delimiter; "" beside the sources
+    bool complete = true; // false when an option lacks its value
+};
+
+/// Takes the options from the front of arguments: "--into FOLDER", where the outputs are
+/// written. The rest are the arguments of the request.
+RunOptions TakeOptions(std::vector<std::string>& arguments)
+{
+    RunOptions options;
+    std::size_t taken = 0;
+    while (taken < arguments.size() && arguments[taken] == kIntoOption) {
+        if (taken + 1 >= arguments.size() || arguments[taken + 1].empty()) {
+            options.complete = false;
+            break;
+        }
+        options.outputFolder = arguments[taken + 1];
+        if (!IsPathDelimiter(options.outputFolder.back()))
+            options.outputFolder += kFolderDelimiter;
+        taken += 2;
+    }
+    arguments.erase(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(taken));
+    return options;
+}
 
 enum class Request { NoArgument, Help, Version, Convert, Group };
 
@@ -140,21 +170,41 @@ void PrintConverted(const RunNames& names, const Warnings& warnings)
 }
 
 /// The conversions of a group, each printed as a run of its own would print it after the
-/// banner, then the group; the group is written only when every package was.
-int RunGroup(const std::vector<std::string>& arguments)
+/// banner, then the group; the group is written only when every package was. Every source
+/// is read first, so that each project finds the packages of the group it requires.
+int RunGroup(const std::vector<std::string>& arguments, const RunOptions& options)
 {
     const CodePage codePage = platform::SystemCodePage();
     const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
     const GroupNames names =
         MakeGroupNames(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                       platform::ProgramDirectory(), platform::FullPath, codePage, fileNameFold);
+                       platform::ProgramDirectory(), platform::FullPath, codePage, fileNameFold,
+                       options.outputFolder);
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+    std::vector<FileText> sources(names.packages.size());
+    std::vector<std::exception_ptr> unread(names.packages.size());
+    std::vector<const FileText*> read(names.packages.size(), nullptr);
+    for (std::size_t i = 0; i < names.packages.size(); ++i) {
+        try {
+            sources[i] = platform::ReadFile(names.packages[i].sourcePath);
+            read[i] = &sources[i];
+        } catch (...) {
+            unread[i] = std::current_exception();
+        }
+    }
+    const std::vector<ProjectPlace> places =
+        PlaceGroup(names, read, platform::FullPath, fileNameFold, codePage);
+
     std::vector<GroupMember> members;
     std::size_t failed = 0;
-    for (const RunNames& package : names.packages) {
+    for (std::size_t i = 0; i < names.packages.size(); ++i) {
+        const RunNames& package = names.packages[i];
         std::printf("Wait...\n");
         try {
-            Project project = ConvertPackage(package, sharedTemplate);
+            if (unread[i])
+                std::rethrow_exception(unread[i]);
+            Project project =
+                ConvertPackage(package, std::move(sources[i]), sharedTemplate, places[i]);
             PrintConverted(package, project.warnings);
             members.push_back(
                 {package.baseName, package.projectPath, std::move(project.requiresList)});
@@ -171,8 +221,13 @@ int RunGroup(const std::vector<std::string>& arguments)
     return 0;
 }
 
-int RunRequest(const std::vector<std::string>& arguments)
+int RunRequest(std::vector<std::string> arguments)
 {
+    const RunOptions options = TakeOptions(arguments);
+    if (!options.complete) {
+        PrintUsage();
+        return 1;
+    }
     switch (RequestOf(arguments)) {
     case Request::NoArgument:
         PrintUsage();
@@ -188,16 +243,17 @@ int RunRequest(const std::vector<std::string>& arguments)
             PrintUsage();
             return 1;
         }
-        return RunGroup(arguments);
+        return RunGroup(arguments, options);
     case Request::Convert:
         break;
     }
     std::printf("Wait...\n");
-    const RunNames names =
-        MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
+    const RunNames names = MakeRunNames(arguments[0], platform::ProgramDirectory(),
+                                        platform::IsLeadByte, options.outputFolder);
     if (arguments.size() > 1)
         PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
-    PrintConverted(names, ConvertPackage(names));
+    const CodePage codePage = platform::SystemCodePage();
+    PrintConverted(names, ConvertPackage(names, kCaseBlindFileNames ? codePage.upper : nullptr));
     return 0;
 }
 

@@ -117,4 +117,9 @@ struct Backup {
 /// written, each with the fault the system reported.
 void WriteFile(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
+/// Makes the folder path, and each missing folder above it; a folder already there is
+/// kept. Throws EFileError "Cannot create folder <path>", with the fault the system
+/// reported, when it is not a folder afterwards.
+void MakeFolder(const std::string& path);
+
 } // namespace platform

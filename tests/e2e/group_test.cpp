@@ -51,7 +51,8 @@ TEST(Group, ExampleLibraryGivesTheExpectedGroup)
 
 TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
 {
-    // Sources that warn, and the template read once for all of them.
+    // Sources that warn, and the template read once for all of them. Values 1 to 6 are
+    // what a run of its own makes; the group adds to the later ones only.
     const std::vector<std::pair<std::string, std::string>> sources = {
         {"C",
          "package C;\r\nrequires\r\n  rtl, A;\r\ncontains\r\n  U1 in 'src\\U1.pas';\r\nend.\r\n"},
@@ -60,6 +61,8 @@ TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
     };
     Sandbox group;
     Sandbox alone;
+    group.SetTemplate(kMinimalTemplate);
+    alone.SetTemplate(kMinimalTemplate);
     std::vector<std::string> arguments = {"--group", "G"};
     std::string output;
     std::string errors;
@@ -260,6 +263,152 @@ TEST(Group, ACircleIsBuiltInTheOrderGivenWithOneWarning)
                          Target("B.bpl", "..\\lib\\B.bpk")),
               std::string::npos)
         << group;
+}
+
+/// A small library in d6: a chain, LibVcl on LibCore, and a design package on LibVcl
+/// that requires dclstd; a template with the values the group adds to.
+struct SmallLibrary {
+    Sandbox box;
+    SmallLibrary()
+    {
+        box.SetTemplate("PROJECT=%1$s\nOBJFILES=%11$s\nRESFILES=%3$s%8$s\nPACKAGES=%12$s\n"
+                        "PATHPAS=.;%7$s\nPFLAGS=-M%14$s\n%13$sEND\n");
+        box.Write("d6/LibCore.dpk", "package LibCore;\r\nrequires\r\n  rtl;\r\ncontains\r\n"
+                                    "  LcBase in 'LcBase.pas',\r\n"
+                                    "  LcTypes in '..\\src\\core\\LcTypes.pas';\r\nend.\r\n");
+        box.Write("d6/LibVcl.dpk", "package LibVcl;\r\n{$R '..\\res\\LcCtrls.dcr'}\r\nrequires\r\n"
+                                   "  vcl, LibCore;\r\ncontains\r\n"
+                                   "  LcCtrls in '..\\src\\vcl\\LcCtrls.pas';\r\nend.\r\n");
+        box.Write("d6/dclLib.dpk", "package dclLib;\r\n{$R *.dcr}\r\nrequires\r\n"
+                                   "  dclstd, libvcl;\r\ncontains\r\n"
+                                   "  LcReg in '..\\src\\design\\LcReg.pas';\r\nend.\r\n");
+    }
+};
+
+/// One FILELIST entry of the project file, as value 13 writes it.
+std::string Entry13(const std::string& file, const std::string& unit, const std::string& container)
+{
+    return "      <FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
+           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n";
+}
+
+/// The BPITool entries of the packages.
+std::string Imports13(const std::vector<std::string>& packages)
+{
+    std::string entries;
+    for (const std::string& package : packages)
+        entries += Entry13(package + ".bpi", package, "BPITool");
+    return entries + "END\r\n";
+}
+
+TEST(Group, EachProjectFindsThePackagesItRequires)
+{
+    // The design package gets the folders and imports of both packages below it, in build
+    // order, and designide, which dclstd requires; the run-time chain gets its own.
+    SmallLibrary library;
+    const RunResult run =
+        library.box.Run({"--group", "d6/Lib", "d6/dclLib", "d6/LibCore", "d6/LibVcl"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Warnings(run), "");
+    EXPECT_EQ(
+        library.box.Read("d6/LibCore.bpk"),
+        "PROJECT=LibCore.bpl\r\nOBJFILES=LibCore.obj LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
+        "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\src\\core;\r\n"
+        "PFLAGS=-M\r\n" +
+            Entry13("LibCore.cpp", "LibCore", "CCompiler") +
+            Entry13("LibCore.res", "LibCore.res", "ResTool") +
+            Entry13("LcBase.pas", "LcBase", "PascalCompiler") +
+            Entry13("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+            Imports13({"rtl"}));
+    EXPECT_EQ(library.box.Read("d6/LibVcl.bpk"),
+              "PROJECT=LibVcl.bpl\r\nOBJFILES=LibVcl.obj ..\\src\\vcl\\LcCtrls.obj\r\n"
+              "RESFILES=LibVcl.res ..\\res\\LcCtrls.dcr\r\nPACKAGES=rtl.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\vcl;..\\src\\core;\r\nPFLAGS=-M\r\n" +
+                  Entry13("LibVcl.cpp", "LibVcl", "CCompiler") +
+                  Entry13("LibVcl.res", "LibVcl.res", "ResTool") +
+                  Entry13("..\\src\\vcl\\LcCtrls.pas", "LcCtrls", "PascalCompiler") +
+                  Entry13("..\\res\\LcCtrls.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "vcl", "LibCore"}));
+    EXPECT_EQ(library.box.Read("d6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res dclLib.dcr\r\n"
+              "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;..\\src\\core;..\\src\\vcl;\r\n"
+              "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
+                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
+                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
+                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  Entry13("dclLib.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
+    // Alone, a package finds nothing beyond its own source.
+    ASSERT_EQ(library.box.Run({"d6/dclLib"}).status, 0);
+    EXPECT_EQ(library.box.Read("d6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res dclLib.dcr\r\nPACKAGES=rtl.bpi dclstd.bpi libvcl.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;\r\nPFLAGS=-M -LUdclstd\r\n" +
+                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
+                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
+                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  Entry13("dclLib.dcr", "", "DcrTool") + Imports13({"rtl", "dclstd", "libvcl"}));
+}
+
+TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
+{
+    // JVCL's layout: the C++ Builder projects in c6 beside the Delphi sources in d6, and
+    // the group in c6 naming them from there.
+    SmallLibrary library;
+    const std::string c6 = g_options.windows ? "c6\\" : "c6/";
+    const RunResult run = library.box.Run(
+        {"--into", "c6", "--group", "c6/Lib", "d6/dclLib", "d6/LibCore", "d6/LibVcl"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(AfterBanner(run),
+              "Wait...\nFiles " + c6 + "dclLib.bpk && " + c6 +
+                  "dclLib.cpp created.\nWait...\nFiles " + c6 + "LibCore.bpk && " + c6 +
+                  "LibCore.cpp created.\nWait...\nFiles " + c6 + "LibVcl.bpk && " + c6 +
+                  "LibVcl.cpp created.\nGroup c6/Lib.bpg created.\n");
+    for (const char* beside : {"d6/dclLib.bpk", "d6/LibCore.cpp", "d6/LibVcl.bpk"})
+        EXPECT_FALSE(library.box.Exists(beside)) << beside;
+    EXPECT_EQ(library.box.Read("c6/LibCore.bpk"),
+              "PROJECT=LibCore.bpl\r\n"
+              "OBJFILES=LibCore.obj ..\\d6\\LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
+              "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\d6;..\\src\\core;\r\n"
+              "PFLAGS=-M\r\n" +
+                  Entry13("LibCore.cpp", "LibCore", "CCompiler") +
+                  Entry13("LibCore.res", "LibCore.res", "ResTool") +
+                  Entry13("..\\d6\\LcBase.pas", "LcBase", "PascalCompiler") +
+                  Entry13("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+                  Imports13({"rtl"}));
+    EXPECT_EQ(library.box.Read("c6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res ..\\d6\\dclLib.dcr\r\n"
+              "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;..\\d6;..\\src\\core;..\\src\\vcl;\r\n"
+              "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
+                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
+                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
+                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  Entry13("..\\d6\\dclLib.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
+    const std::string group = library.box.Read("c6/Lib.bpg");
+    EXPECT_NE(group.find("PROJECTS = LibCore.bpl LibVcl.bpl dclLib.bpl\r\n"), std::string::npos);
+    EXPECT_NE(group.find(Target("LibCore.bpl", "LibCore.bpk") + Target("LibVcl.bpl", "LibVcl.bpk") +
+                         Target("dclLib.bpl", "dclLib.bpk")),
+              std::string::npos)
+        << group;
+}
+
+TEST(Group, IntoOneFolderTwoSourcesOfOneNameWriteNothing)
+{
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("a/Core.dpk", "package Core;\r\n");
+    box.Write("b/Core.dpk", "package Core;\r\n");
+    const RunResult run = box.Run({"--into", "c6", "--group", "G", "a/Core", "b/Core"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(AfterBanner(run),
+              "Error: a/Core.dpk and b/Core.dpk would both make the library Core.bpl\n");
+    EXPECT_FALSE(box.Exists("c6"));
+    EXPECT_FALSE(box.Exists("G.bpg"));
 }
 
 // Under Wine a drive is a link in the prefix's dosdevices folder: the test makes one for
