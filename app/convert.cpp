@@ -22,12 +22,16 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
     RunNames names;
     names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
     names.baseName = NameOnly(argument, isLeadByte);
-    // The outputs are named from the argument, or in another folder from the base name.
-    const AnsiString output = outputFolder.empty() ? argument : outputFolder + names.baseName;
-    names.projectPath = ChangeFileExt(output, ".bpk", isLeadByte);
-    names.sourceFilePath = ChangeFileExt(output, ".cpp", isLeadByte);
-    names.projectBackupPath = ChangeFileExt(output, ".~bpk", isLeadByte);
-    names.sourceFileBackupPath = ChangeFileExt(output, ".~cpp", isLeadByte);
+    // The outputs are named from the argument, or in another folder by the base name,
+    // whose dots are its own.
+    const auto output = [&](const char* ext) {
+        return outputFolder.empty() ? ChangeFileExt(argument, ext, isLeadByte)
+                                    : outputFolder + names.baseName + ext;
+    };
+    names.projectPath = output(".bpk");
+    names.sourceFilePath = output(".cpp");
+    names.projectBackupPath = output(".~bpk");
+    names.sourceFileBackupPath = output(".~cpp");
     names.templatePath = programDirectory + "defpackage.bpt";
     names.outputFolder = outputFolder;
     return names;
@@ -233,8 +237,11 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
                                   platform::SystemCodePage(), codePageNumber, place);
     if (convert)
         project.text = platform::SystemTextToUtf8(std::move(project.text));
-    if (!names.outputFolder.empty())
-        platform::MakeFolder(names.outputFolder);
+    if (!names.outputFolder.empty()) {
+        // Named as typed, without the delimiter that ends it unless it is all there is.
+        const AnsiString& folder = names.outputFolder;
+        platform::MakeFolder(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder);
+    }
     platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});
     // The stamp is the time the project file was complete.
     platform::WriteFile(

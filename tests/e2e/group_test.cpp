@@ -285,19 +285,12 @@ struct SmallLibrary {
     }
 };
 
-/// One FILELIST entry of the project file, as value 13 writes it.
-std::string Entry13(const std::string& file, const std::string& unit, const std::string& container)
-{
-    return "      <FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
-           "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n";
-}
-
 /// The BPITool entries of the packages.
 std::string Imports13(const std::vector<std::string>& packages)
 {
     std::string entries;
     for (const std::string& package : packages)
-        entries += Entry13(package + ".bpi", package, "BPITool");
+        entries += IdeEntry(package + ".bpi", package, "BPITool");
     return entries + "END\r\n";
 }
 
@@ -315,19 +308,19 @@ TEST(Group, EachProjectFindsThePackagesItRequires)
         "PROJECT=LibCore.bpl\r\nOBJFILES=LibCore.obj LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
         "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\src\\core;\r\n"
         "PFLAGS=-M\r\n" +
-            Entry13("LibCore.cpp", "LibCore", "CCompiler") +
-            Entry13("LibCore.res", "LibCore.res", "ResTool") +
-            Entry13("LcBase.pas", "LcBase", "PascalCompiler") +
-            Entry13("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+            IdeEntry("LibCore.cpp", "LibCore", "CCompiler") +
+            IdeEntry("LibCore.res", "LibCore.res", "ResTool") +
+            IdeEntry("LcBase.pas", "LcBase", "PascalCompiler") +
+            IdeEntry("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
             Imports13({"rtl"}));
     EXPECT_EQ(library.box.Read("d6/LibVcl.bpk"),
               "PROJECT=LibVcl.bpl\r\nOBJFILES=LibVcl.obj ..\\src\\vcl\\LcCtrls.obj\r\n"
               "RESFILES=LibVcl.res ..\\res\\LcCtrls.dcr\r\nPACKAGES=rtl.bpi vcl.bpi LibCore.bpi\r\n"
               "PATHPAS=.;..\\src\\vcl;..\\src\\core;\r\nPFLAGS=-M\r\n" +
-                  Entry13("LibVcl.cpp", "LibVcl", "CCompiler") +
-                  Entry13("LibVcl.res", "LibVcl.res", "ResTool") +
-                  Entry13("..\\src\\vcl\\LcCtrls.pas", "LcCtrls", "PascalCompiler") +
-                  Entry13("..\\res\\LcCtrls.dcr", "", "DcrTool") +
+                  IdeEntry("LibVcl.cpp", "LibVcl", "CCompiler") +
+                  IdeEntry("LibVcl.res", "LibVcl.res", "ResTool") +
+                  IdeEntry("..\\src\\vcl\\LcCtrls.pas", "LcCtrls", "PascalCompiler") +
+                  IdeEntry("..\\res\\LcCtrls.dcr", "", "DcrTool") +
                   Imports13({"rtl", "vcl", "LibCore"}));
     EXPECT_EQ(library.box.Read("d6/dclLib.bpk"),
               "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
@@ -335,10 +328,10 @@ TEST(Group, EachProjectFindsThePackagesItRequires)
               "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
               "PATHPAS=.;..\\src\\design;..\\src\\core;..\\src\\vcl;\r\n"
               "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
-                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
-                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
-                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
-                  Entry13("dclLib.dcr", "", "DcrTool") +
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("dclLib.dcr", "", "DcrTool") +
                   Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
     // Alone, a package finds nothing beyond its own source.
     ASSERT_EQ(library.box.Run({"d6/dclLib"}).status, 0);
@@ -346,10 +339,10 @@ TEST(Group, EachProjectFindsThePackagesItRequires)
               "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
               "RESFILES=dclLib.res dclLib.dcr\r\nPACKAGES=rtl.bpi dclstd.bpi libvcl.bpi\r\n"
               "PATHPAS=.;..\\src\\design;\r\nPFLAGS=-M -LUdclstd\r\n" +
-                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
-                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
-                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
-                  Entry13("dclLib.dcr", "", "DcrTool") + Imports13({"rtl", "dclstd", "libvcl"}));
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("dclLib.dcr", "", "DcrTool") + Imports13({"rtl", "dclstd", "libvcl"}));
 }
 
 TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
@@ -373,10 +366,10 @@ TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
               "OBJFILES=LibCore.obj ..\\d6\\LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
               "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\d6;..\\src\\core;\r\n"
               "PFLAGS=-M\r\n" +
-                  Entry13("LibCore.cpp", "LibCore", "CCompiler") +
-                  Entry13("LibCore.res", "LibCore.res", "ResTool") +
-                  Entry13("..\\d6\\LcBase.pas", "LcBase", "PascalCompiler") +
-                  Entry13("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+                  IdeEntry("LibCore.cpp", "LibCore", "CCompiler") +
+                  IdeEntry("LibCore.res", "LibCore.res", "ResTool") +
+                  IdeEntry("..\\d6\\LcBase.pas", "LcBase", "PascalCompiler") +
+                  IdeEntry("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
                   Imports13({"rtl"}));
     EXPECT_EQ(library.box.Read("c6/dclLib.bpk"),
               "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
@@ -384,10 +377,10 @@ TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
               "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
               "PATHPAS=.;..\\src\\design;..\\d6;..\\src\\core;..\\src\\vcl;\r\n"
               "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
-                  Entry13("dclLib.cpp", "dclLib", "CCompiler") +
-                  Entry13("dclLib.res", "dclLib.res", "ResTool") +
-                  Entry13("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
-                  Entry13("..\\d6\\dclLib.dcr", "", "DcrTool") +
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("..\\d6\\dclLib.dcr", "", "DcrTool") +
                   Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
     const std::string group = library.box.Read("c6/Lib.bpg");
     EXPECT_NE(group.find("PROJECTS = LibCore.bpl LibVcl.bpl dclLib.bpl\r\n"), std::string::npos);
@@ -395,6 +388,66 @@ TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
                          Target("dclLib.bpl", "dclLib.bpk")),
               std::string::npos)
         << group;
+}
+
+TEST(Into, CommandLineFormsAndTheirErrors)
+{
+    const std::string usage =
+        std::string("Type: ") + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " delphiprj.dpk\n  or: " + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
+        "quillan@example.org\n";
+    const std::string into = g_options.windows ? "out/c6\\" : "out/c6/";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // after the banner
+        bool written; // out/c6/A.bpk
+        std::string errors;
+    } const cases[] = {
+        {"no folder", {"--into"}, 1, usage, false, ""},
+        {"an empty folder", {"--into", "", "A"}, 1, usage, false, ""},
+        {"no package", {"--into", "out/c6"}, 1, usage, false, ""},
+        {"one package, its folders made",
+         {"--into", "out/c6", "A"},
+         0,
+         "Wait...\nFiles " + into + "A.bpk && " + into + "A.cpp created.\n",
+         true,
+         ""},
+        {"a folder given with its delimiter",
+         {"--into", "out/c6/", "A"},
+         0,
+         "Wait...\nFiles out/c6/A.bpk && out/c6/A.cpp created.\n",
+         true,
+         ""},
+        {"a file where the folder would be",
+         {"--into", "A.dpk", "A"},
+         1,
+         "Wait...\nError: Cannot create folder A.dpk\n",
+         false,
+         "Note: there is no such folder\n"},
+        {"a source that cannot be read makes no folder",
+         {"--into", "out/c6", "Missing"},
+         1,
+         "Wait...\nError: Cannot open file Missing.dpk\n",
+         false,
+         "Note: there is no such file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("A.dpk", "package A;\r\n");
+        const RunResult run = box.Run(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        EXPECT_EQ(Warnings(run), c.errors);
+        EXPECT_EQ(box.Exists("out/c6/A.bpk"), c.written);
+        EXPECT_EQ(box.Exists("out/c6/A.cpp"), c.written);
+        EXPECT_EQ(box.Exists("out"), c.written);
+        EXPECT_FALSE(box.Exists("A.bpk"));
+    }
 }
 
 TEST(Group, IntoOneFolderTwoSourcesOfOneNameWriteNothing)
