@@ -50,6 +50,40 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
         }
     }
 
+    // What each package brings, made once: its imports, and its folders named from the
+    // last project folder asked for, as most projects of a group share one.
+    std::vector<TStringList> imports(n);
+    std::vector<AnsiString> sourceKeys(n), projectKeys(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        imports[j] = PackageImports(packages[j].requiresList, codePage);
+        if (designTime[j])
+            imports[j].emplace_back(kDesignImport);
+        sourceKeys[j] = PathKey(projects[j].sourceFolder, fileNameFold, codePage.isLeadByte);
+        projectKeys[j] = PathKey(projects[j].projectFolder, fileNameFold, codePage.isLeadByte);
+    }
+    struct NamedFolders {
+        const AnsiString* from = nullptr; // the key of the project folder they are named from
+        TStringList folders;
+    };
+    std::vector<NamedFolders> named(n);
+    const auto foldersFrom = [&](std::size_t j, std::size_t i) -> const TStringList& {
+        NamedFolders& cache = named[j];
+        if (cache.from && *cache.from == projectKeys[i])
+            return cache.folders;
+        cache.from = &projectKeys[i];
+        cache.folders.clear();
+        const PathRebase rebase = {projects[j].sourceFolder, projects[i].projectFolder,
+                                   fileNameFold};
+        for (const AnsiString& folder : projects[j].unitFolders) {
+            AnsiString rebased = sourceKeys[j] == projectKeys[i]
+                                     ? folder
+                                     : RebasedPath(folder, rebase, codePage.isLeadByte);
+            if (!rebased.empty())
+                cache.folders.push_back(std::move(rebased));
+        }
+        return cache.folders;
+    };
+
     std::vector<GroupShare> shares(n);
     std::vector<std::size_t> seenBy(n, n); // the project whose search last reached it
     std::vector<std::size_t> reached, pending;
@@ -75,17 +109,9 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
         if (designTime[i])
             share.imports.emplace_back(kDesignImport);
         for (const std::size_t j : reached) {
-            const PathRebase rebase = {projects[j].sourceFolder, projects[i].projectFolder,
-                                       fileNameFold};
-            for (const AnsiString& folder : projects[j].unitFolders) {
-                AnsiString named = RebasedPath(folder, rebase, codePage.isLeadByte);
-                if (!named.empty())
-                    share.folders.push_back(std::move(named));
-            }
-            for (AnsiString& name : PackageImports(packages[j].requiresList, codePage))
-                share.imports.push_back(std::move(name));
-            if (designTime[j])
-                share.imports.emplace_back(kDesignImport);
+            const TStringList& folders = foldersFrom(j, i);
+            share.folders.insert(share.folders.end(), folders.begin(), folders.end());
+            share.imports.insert(share.imports.end(), imports[j].begin(), imports[j].end());
         }
     }
     return shares;
