@@ -209,6 +209,26 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
     return project;
 }
 
+PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
+                              const CodePage& codePage)
+{
+    if (source.text.find(kUnreadable) == AnsiString::npos)
+        return ParsePackageSource(source.text, codePage);
+    const std::optional<StandIns> standIns = ChooseStandIns(source.text, baseName, codePage);
+    if (!standIns)
+        return PackageSource();
+    PackageSource package =
+        ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
+    for (TStringList* names : {&package.requiresList, &package.containsList}) {
+        names->erase(std::remove_if(names->begin(), names->end(),
+                                    [&](const AnsiString& name) {
+                                        return name.find(standIns->first) != AnsiString::npos;
+                                    }),
+                     names->end());
+    }
+    return package;
+}
+
 namespace {
 
 /// The template's text; the failure of a missing one says where it belongs.

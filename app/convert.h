@@ -67,6 +67,13 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
                     const CodePage& codePage, unsigned codePageNumber,
                     const ProjectPlace& place = {});
 
+/// The packages the source requires and the units it contains, as MakeProject reads them,
+/// without a name or unit that holds a character that could not be read (none when the
+/// source leaves MakeProject no way to tell them): what another project of a group may
+/// take from it, as its own project refuses such a character.
+PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
+                              const CodePage& codePage);
+
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
 /// the rest. Reads the two inputs, then writes the project file and the package main

@@ -2,13 +2,11 @@
 
 #include "output/group_closure.h"
 #include "output/project_file.h"
-#include "parser/package_source.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 
-#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,21 +41,6 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     return names;
 }
 
-namespace {
-
-/// The names of list without those holding a character that could not be read.
-TStringList Readable(TStringList list)
-{
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const AnsiString& name) {
-                                  return name.find(kUnreadable) != AnsiString::npos;
-                              }),
-               list.end());
-    return list;
-}
-
-} // namespace
-
 std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
                                      const std::vector<const FileText*>& sources,
                                      FullPathOf fullPath, UpperMapping fileNameFold,
@@ -73,9 +56,9 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
         GroupProject project;
         project.package.baseName = package.baseName;
         if (sources[i]) {
-            PackageSource source = ParsePackageSource(sources[i]->text, codePage);
-            project.package.requiresList = Readable(std::move(source.requiresList));
-            project.unitFolders = Readable(UnitFolderList(source.containsList, codePage));
+            PackageSource source = ReadablePackage(*sources[i], package.baseName, codePage);
+            project.package.requiresList = std::move(source.requiresList);
+            project.unitFolders = UnitFolderList(source.containsList, codePage);
         }
         project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
         project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
