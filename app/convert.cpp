@@ -17,17 +17,42 @@
 #include <string_view>
 
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
-                      LeadByteTest isLeadByte)
+                      LeadByteTest isLeadByte, const AnsiString& outputFolder)
 {
     RunNames names;
     names.sourcePath = ChangeFileExt(argument, ".dpk", isLeadByte);
-    names.projectPath = ChangeFileExt(argument, ".bpk", isLeadByte);
-    names.sourceFilePath = ChangeFileExt(argument, ".cpp", isLeadByte);
-    names.projectBackupPath = ChangeFileExt(argument, ".~bpk", isLeadByte);
-    names.sourceFileBackupPath = ChangeFileExt(argument, ".~cpp", isLeadByte);
     names.baseName = NameOnly(argument, isLeadByte);
+    // The outputs are named from the argument, or in another folder by the base name,
+    // whose dots are its own.
+    const auto output = [&](const char* ext) {
+        return outputFolder.empty() ? ChangeFileExt(argument, ext, isLeadByte)
+                                    : outputFolder + names.baseName + ext;
+    };
+    names.projectPath = output(".bpk");
+    names.sourceFilePath = output(".cpp");
+    names.projectBackupPath = output(".~bpk");
+    names.sourceFileBackupPath = output(".~cpp");
     names.templatePath = programDirectory + "defpackage.bpt";
+    names.outputFolder = outputFolder;
     return names;
+}
+
+AnsiString FullFolderOf(const AnsiString& path, FullPathOf fullPath, LeadByteTest isLeadByte)
+{
+    AnsiString full = fullPath(path);
+    full.resize(full.size() - ExtractFileName(full, isLeadByte).size());
+    return full;
+}
+
+ProjectPlace PlaceOf(const RunNames& names, FullPathOf fullPath, UpperMapping fileNameFold,
+                     LeadByteTest isLeadByte)
+{
+    ProjectPlace place;
+    if (!names.outputFolder.empty()) {
+        place.rebase = {FullFolderOf(names.sourcePath, fullPath, isLeadByte),
+                        FullFolderOf(names.projectPath, fullPath, isLeadByte), fileNameFold};
+    }
+    return place;
 }
 
 namespace {
@@ -171,18 +196,19 @@ const char kTemplateNotUtf8[] =
 /// The project of the source and the template as MakeProject makes it, but for what the
 /// base name may hold.
 Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
-                          const CodePage& codePage, unsigned codePageNumber);
+                          const CodePage& codePage, unsigned codePageNumber,
+                          const ProjectPlace& place);
 
 } // namespace
 
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber)
+                    const CodePage& codePage, unsigned codePageNumber, const ProjectPlace& place)
 {
     // The base name is the only text of the project not read from a file: in UTF-8 it
     // may be bytes that are none, which fail the run where the project would hold them.
     const bool nameUnreadable = codePage.utf8 && !IsReadableUtf8(names.baseName);
     Project project = MakeProjectOfText(names, std::move(source), std::move(templateText), codePage,
-                                        codePageNumber);
+                                        codePageNumber, place);
     if (nameUnreadable && !IsReadableUtf8(project.text))
         throw ConvertFailure(names.sourcePath, codePageNumber, kNameNotUtf8);
     return project;
@@ -191,7 +217,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 namespace {
 
 Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
-                          const CodePage& codePage, unsigned codePageNumber)
+                          const CodePage& codePage, unsigned codePageNumber,
+                          const ProjectPlace& place)
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
@@ -204,8 +231,8 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
         project.warnings =
             PackageWarnings(names, source, templateText, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
-        project.text =
-            MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
+        project.text = MakeProjectFile(std::move(templateText), projectNames, std::move(package),
+                                       codePage, place);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -222,14 +249,38 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
     project.warnings =
         PackageWarnings(names, source, templateText, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
-    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
+    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage, place);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
-            codePage) != project.text)
+            codePage, place) != project.text)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
+
+} // namespace
+
+PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
+                              const CodePage& codePage)
+{
+    if (source.text.find(kUnreadable) == AnsiString::npos)
+        return ParsePackageSource(source.text, codePage);
+    const std::optional<StandIns> standIns = ChooseStandIns(source.text, baseName, codePage);
+    if (!standIns)
+        return PackageSource();
+    PackageSource package =
+        ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
+    for (TStringList* names : {&package.requiresList, &package.containsList}) {
+        names->erase(std::remove_if(names->begin(), names->end(),
+                                    [&](const AnsiString& name) {
+                                        return name.find(standIns->first) != AnsiString::npos;
+                                    }),
+                     names->end());
+    }
+    return package;
+}
+
+namespace {
 
 /// The template's text; the failure of a missing one says where it belongs.
 AnsiString ReadTemplate(const AnsiString& path)
@@ -249,7 +300,8 @@ struct Outputs {
     AnsiString sourceFile;
 };
 
-Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText)
+Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText,
+                    const ProjectPlace& place)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
@@ -259,7 +311,7 @@ Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateT
         !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
     Outputs outputs;
     outputs.project = MakeProject(names, std::move(source), std::move(templateText),
-                                  platform::SystemCodePage(), codePageNumber);
+                                  platform::SystemCodePage(), codePageNumber, place);
     if (convert)
         outputs.project.text = platform::SystemTextToUtf8(std::move(outputs.project.text));
     // The stamp is the time the project file was complete.
@@ -281,9 +333,10 @@ platform::Backup SourceFileBackup(const RunNames& names)
 
 /// Makes the two outputs from the inputs read and writes them, or with check only tells
 /// which of them would change.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText, bool check)
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText,
+                     const ProjectPlace& place, bool check)
 {
-    Outputs outputs = MakeOutputs(names, std::move(source), std::move(templateText));
+    Outputs outputs = MakeOutputs(names, std::move(source), std::move(templateText), place);
     if (check) {
         if (platform::WouldChange(names.projectPath, outputs.project.text, ProjectBackup(names)))
             outputs.project.wouldChange.push_back(names.projectPath);
@@ -292,16 +345,19 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
             outputs.project.wouldChange.push_back(names.sourceFilePath);
         return std::move(outputs.project);
     }
+    if (!names.outputFolder.empty()) {
+        // Named as typed, without the delimiter that ends it unless it is all there is.
+        const AnsiString& folder = names.outputFolder;
+        platform::MakeFolder(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder);
+    }
     platform::WriteFile(names.projectPath, outputs.project.text, ProjectBackup(names));
     platform::WriteFile(names.sourceFilePath, outputs.sourceFile, SourceFileBackup(names));
     return std::move(outputs.project);
 }
 
-/// The package source, read from names.sourcePath or, when no file has that name, from
-/// the one file beside it whose name differs only in the letter case of the extension
-/// (ZRPT6.DPK), which names.sourcePath then names. Where file names are case-blind, the
-/// first read finds that file already.
-FileText ReadSource(RunNames& names)
+} // namespace
+
+FileText ReadPackageSource(RunNames& names)
 {
     try {
         return platform::ReadFile(names.sourcePath);
@@ -331,16 +387,17 @@ FileText ReadSource(RunNames& names)
     }
 }
 
-} // namespace
-
-Project ConvertPackage(const RunNames& runNames, bool check)
+Project ConvertPackage(const RunNames& runNames, bool check, UpperMapping fileNameFold)
 {
     // The package source is read before the template, so that when both are missing
     // the source is the one reported.
     RunNames names = runNames;
-    FileText source = ReadSource(names);
+    FileText source = ReadPackageSource(names);
     AnsiString templateText = ReadTemplate(names.templatePath);
-    return WriteProject(names, std::move(source), std::move(templateText), check);
+    return WriteProject(
+        names, std::move(source), std::move(templateText),
+        PlaceOf(names, platform::FullPath, fileNameFold, platform::SystemCodePage().isLeadByte),
+        check);
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -354,13 +411,12 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& runNames, const SharedTemplate& sharedTemplate, bool check)
+Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
+                       const ProjectPlace& place, bool check)
 {
-    RunNames names = runNames;
-    FileText source = ReadSource(names);
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text, check);
+    return WriteProject(names, std::move(source), sharedTemplate.text, place, check);
 }
 
 AnsiString MissingTemplateNote()

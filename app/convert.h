@@ -1,11 +1,13 @@
 #pragma once
 
+#include "output/project_file.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 #include "text/text_reader.h"
 
 #include <cstddef>
 #include <exception>
+#include <string>
 #include <vector>
 
 /// The file names of one conversion, each made once from the argument as typed.
@@ -17,13 +19,29 @@ struct RunNames {
     AnsiString sourceFileBackupPath; // and a replaced package main source: ".~cpp"
     AnsiString baseName; // the project's name: no folder, no extension
     AnsiString templatePath; // the template in the program's folder
+    AnsiString outputFolder; // where the outputs are written, ending in a delimiter; ""
+                             // beside the source
 };
 
-/// The names for the argument, with the template in programDirectory.
+/// The names for the argument, with the template in programDirectory, and the outputs in
+/// outputFolder (ending in a delimiter) or, when it is "", beside the source.
 ///   "src\MyPack.txt" => src\MyPack.dpk, src\MyPack.bpk, src\MyPack.cpp, src\MyPack.~bpk,
 ///                       src\MyPack.~cpp, MyPack
+///   "src\MyPack.txt" into "c6/" => src\MyPack.dpk, c6/MyPack.bpk, c6/MyPack.cpp ...
 RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirectory,
-                      LeadByteTest isLeadByte);
+                      LeadByteTest isLeadByte, const AnsiString& outputFolder = AnsiString());
+
+/// A full path of the file system for a path as typed: platform::FullPath, or a stand-in.
+using FullPathOf = std::string (*)(const std::string& path);
+
+/// The full path of the folder of a path as typed, ending in its delimiter.
+///   "d6/Z.dpk" from /w => "/w/d6/"
+AnsiString FullFolderOf(const AnsiString& path, FullPathOf fullPath, LeadByteTest isLeadByte);
+
+/// Where the project of names stands, alone: beside its source, or in names.outputFolder,
+/// its paths named from there (names compared by fileNameFold).
+ProjectPlace PlaceOf(const RunNames& names, FullPathOf fullPath, UpperMapping fileNameFold,
+                     LeadByteTest isLeadByte);
 
 /// What a run tells the user besides its result, each the text of one line after
 /// "Warning: ". They never change the run's output or its exit status.
@@ -46,21 +64,35 @@ struct Project {
 /// follows the NUL that ended the source, when it has no package line, and when its package line
 /// names another package than the file's name does, other than in case; for a source that looks
 /// like UTF-16 without its byte-order mark, only that.
+/// place says where the project stands (MakeProjectFile).
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber);
+                    const CodePage& codePage, unsigned codePageNumber,
+                    const ProjectPlace& place = {});
+
+/// The packages the source requires and the units it contains, as MakeProject reads them,
+/// without a name or unit that holds a character that could not be read (none when the
+/// source leaves MakeProject no way to tell them): what another project of a group may
+/// take from it, as its own project refuses such a character.
+PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
+                              const CodePage& codePage);
 
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
 /// the rest. Reads the two inputs, then writes the project file and the package main
-/// source, each complete before the next step, and returns the project with
-/// MakeProject's warnings. An output replaced by other bytes is kept as its backup; the
-/// package main source only when more than its generation stamp changed. With check,
-/// nothing is written: the project names the outputs that a run would write with other
-/// bytes by that rule (platform::WouldChange), or that do not exist yet. Where file
-/// names tell case apart and names.sourcePath is missing, a source whose extension is
-/// .dpk in another letter case (ZRPT6.DPK) is read, and the warnings name it.
-/// Every failure leaves as an exception.
-Project ConvertPackage(const RunNames& names, bool check = false);
+/// source, each complete before the next step (the output folder made first when it is
+/// missing), and returns the project with MakeProject's warnings. An output replaced by
+/// other bytes is kept as its backup; the package main source only when more than its
+/// generation stamp changed. With check, nothing is written: the project names the
+/// outputs that a run would write with other bytes by that rule (platform::WouldChange),
+/// or that do not exist yet. Full paths are compared by fileNameFold (exactly when it is
+/// null). Every failure leaves as an exception.
+Project ConvertPackage(const RunNames& names, bool check = false,
+                       UpperMapping fileNameFold = nullptr);
+
+/// The package source of names, read from names.sourcePath or, where file names tell case
+/// apart and no file has that name, from the one file beside it whose name differs only
+/// in the letter case of the extension (ZRPT6.DPK), which names.sourcePath then names.
+FileText ReadPackageSource(RunNames& names);
 
 /// A template read once for many conversions: its text, or the failure of reading it,
 /// which each conversion then reports as its own.
@@ -72,10 +104,11 @@ struct SharedTemplate {
 /// Reads the template; never throws.
 SharedTemplate ReadSharedTemplate(const AnsiString& path);
 
-/// ConvertPackage with the template already read, which fails as ConvertPackage would:
-/// the source is read first, then a template that could not be read is reported.
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate,
-                       bool check = false);
+/// ConvertPackage with the source (ReadPackageSource) and the template already read,
+/// which fails as ConvertPackage would: after the source, a template that could not be
+/// read is reported. place says where the project stands.
+Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
+                       const ProjectPlace& place, bool check = false);
 
 /// The note after the error for a template that is not in the program's folder: where
 /// the tool looks and how to put it there.

@@ -1,5 +1,6 @@
 #include "app/group.h"
 
+#include "output/group_closure.h"
 #include "output/project_file.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
@@ -15,7 +16,8 @@
 
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold)
+                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold,
+                          const AnsiString& outputFolder)
 {
     GroupNames names;
     names.groupPath = ChangeFileExt(arguments.at(0), ".bpg", codePage.isLeadByte);
@@ -24,7 +26,8 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     std::unordered_set<AnsiString> paths;
     std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        RunNames package = MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte);
+        RunNames package =
+            MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte, outputFolder);
         const std::optional<platform::FileId> file = fileId(package.sourcePath);
         const bool added = file ? files.insert(*file).second
                                 : paths
@@ -85,6 +88,37 @@ Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupT
         warnings.push_back(groupPath + ": the path " + path + " holds " + misread);
     }
     return warnings;
+}
+
+std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
+                                     const std::vector<const FileText*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage)
+{
+    std::vector<GroupProject> projects;
+    std::vector<ProjectPlace> places;
+    projects.reserve(names.packages.size());
+    places.reserve(names.packages.size());
+    for (std::size_t i = 0; i < names.packages.size(); ++i) {
+        const RunNames& package = names.packages[i];
+        places.push_back(PlaceOf(package, fullPath, fileNameFold, codePage.isLeadByte));
+        GroupProject project;
+        project.package.baseName = package.baseName;
+        if (sources[i]) {
+            PackageSource source = ReadablePackage(*sources[i], package.baseName, codePage);
+            project.package.requiresList = std::move(source.requiresList);
+            project.unitFolders = UnitFolderList(source.containsList, codePage);
+        }
+        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
+        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
+        projects.push_back(std::move(project));
+    }
+    std::vector<GroupShare> shares = ShareOverGroup(projects, fileNameFold, codePage);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].groupFolders = std::move(shares[i].folders);
+        places[i].groupImports = std::move(shares[i].imports);
+    }
+    return places;
 }
 
 GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,

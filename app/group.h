@@ -17,10 +17,6 @@ struct GroupNames {
     std::vector<RunNames> packages; // in the order given; a source given twice, once
 };
 
-/// A full path of the file system for a path as typed: platform::FullPath,
-/// platform::RealPath, or a stand-in.
-using FullPathOf = std::string (*)(const std::string& path);
-
 /// The file a path leads to: platform::FileIdOf, or a stand-in.
 using FileIdOfPath = std::optional<platform::FileId> (*)(const std::string& path);
 
@@ -30,9 +26,11 @@ using FileIdOfPath = std::optional<platform::FileId> (*)(const std::string& path
 /// (compared by fileNameFold, or exactly when it is null). Throws Exception when two
 /// packages would make the same library, compared case-blind by the code page's rules.
 ///   {"lib/Z", "run/ZCore", "run/ZCore.dpk"} => lib/Z.bpg, {run/ZCore}
+/// The outputs go into outputFolder as MakeRunNames puts them.
 GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
                           const AnsiString& programDirectory, FullPathOf fullPath,
-                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold);
+                          FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold,
+                          const AnsiString& outputFolder = AnsiString());
 
 /// The targets of the group's make file for its packages, in their order: each library
 /// with its project file named from the group's folder (RelativePath of the paths
@@ -45,6 +43,15 @@ std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf re
 /// macro), naming the path and the first such character. Throws Exception naming the
 /// path for one that holds a control byte, which would break the make file's lines.
 Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets);
+
+/// Where each package's project stands in the group (PlaceOf), with what the packages of
+/// the group it requires add to it (ShareOverGroup). sources holds each package's source
+/// as read, or null for one that could not be read, which adds nothing; a name or folder
+/// holding a character that could not be read is left out, as its own project refuses it.
+std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
+                                     const std::vector<const FileText*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage);
 
 /// A package that was converted, as its group needs it.
 struct GroupMember {

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
+#include "text/file_names.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,13 @@ constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
 constexpr bool kCaseBlindFileNames = true;
 constexpr bool kExpandsWildcards = true;
+constexpr char kFolderDelimiter = '\\';
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
 constexpr bool kCaseBlindFileNames = false;
 constexpr bool kExpandsWildcards = false;
+constexpr char kFolderDelimiter = '/';
 #endif
 
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
@@ -184,10 +187,24 @@ int CheckStatus(bool wouldChange)
     std::_Exit(1);
 }
 
+/// Where --into puts the outputs: the folder ending in a delimiter; "" beside the sources.
+AnsiString OutputFolder(const RunOptions& options)
+{
+    if (!options.into)
+        return AnsiString();
+    AnsiString folder = *options.into;
+    if (folder.empty())
+        throw Exception("--into names no folder",
+                        "type the folder the projects go into: --into FOLDER");
+    if (!IsPathDelimiter(folder.back()))
+        folder += kFolderDelimiter;
+    return folder;
+}
+
 /// The conversions of a group, each printed as a run of its own would print it after the
 /// banner, then the group; the group is written only when every package was.
 int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
-             const RunOptions& options)
+             const RunOptions& options, const AnsiString& outputFolder)
 {
     const CodePage codePage = platform::SystemCodePage();
     const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
@@ -195,22 +212,48 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
     arguments.insert(arguments.end(), packages.begin(), packages.end());
     const GroupNames names =
         MakeGroupNames(arguments, platform::ProgramDirectory(), platform::FullPath,
-                       platform::FileIdOf, codePage, fileNameFold);
-    // What would keep the group from being written stops the run before any package is.
-    platform::CheckWritable(names.groupPath);
+                       platform::FileIdOf, codePage, fileNameFold, outputFolder);
+    // What would keep the group from being written stops the run before any package is;
+    // its folder may be the one --into makes.
+    try {
+        platform::CheckWritable(names.groupPath);
+    } catch (const EFCreateError& e) {
+        if (outputFolder.empty() || e.Fault() != FileFault::NoSuchFolder)
+            throw;
+    }
     const std::vector<GroupTarget> targets =
         MakeGroupTargets(names, platform::RealPath, codePage, fileNameFold);
     for (const AnsiString& warning : CheckGroupTargets(names.groupPath, targets))
         PrintWarning(warning);
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+    // Every source is read first, so that each project finds the packages of the group it
+    // requires; a source that cannot be read fails its package alone.
+    std::vector<RunNames> runs = names.packages; // each as its source was found
+    std::vector<FileText> sources(runs.size());
+    std::vector<std::exception_ptr> unread(runs.size());
+    std::vector<const FileText*> read(runs.size(), nullptr);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        try {
+            sources[i] = ReadPackageSource(runs[i]);
+            read[i] = &sources[i];
+        } catch (...) {
+            unread[i] = std::current_exception();
+        }
+    }
+    const std::vector<ProjectPlace> places =
+        PlaceGroup(names, read, platform::FullPath, fileNameFold, codePage);
+
     std::vector<GroupMember> members;
     std::size_t failed = 0;
     bool changed = false;
     for (std::size_t i = 0; i < names.packages.size(); ++i) {
-        const RunNames& package = names.packages[i];
+        const RunNames& package = runs[i];
         std::printf("Wait...\n");
         try {
-            Project project = ConvertPackage(package, sharedTemplate, options.check);
+            if (unread[i])
+                std::rethrow_exception(unread[i]);
+            Project project = ConvertPackage(package, std::move(sources[i]), sharedTemplate,
+                                             places[i], options.check);
             changed = PrintConverted(package, project, options.check) || changed;
             members.push_back({package.baseName, targets[i], std::move(project.requiresList)});
         } catch (...) {
@@ -251,9 +294,10 @@ std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
     return packages;
 }
 
-int RunRequest(const std::vector<std::string>& arguments)
+int RunRequest(std::vector<std::string> arguments)
 {
     const CommandLine line = ParseCommandLine(arguments, Rules());
+    const AnsiString outputFolder = OutputFolder(line.options);
     switch (line.request) {
     case Request::Usage:
         PrintUsage();
@@ -264,18 +308,21 @@ int RunRequest(const std::vector<std::string>& arguments)
     case Request::Version:
         return 0;
     case Request::Group:
-        return RunGroup(line.group, Packages(line.packages), line.options);
+        return RunGroup(line.group, Packages(line.packages), line.options, outputFolder);
     case Request::Convert:
         break;
     }
     const std::vector<AnsiString> packages = Packages(line.packages);
     std::printf("Wait...\n");
-    const RunNames names =
-        MakeRunNames(packages[0], platform::ProgramDirectory(), platform::IsLeadByte);
+    const RunNames names = MakeRunNames(packages[0], platform::ProgramDirectory(),
+                                        platform::IsLeadByte, outputFolder);
     if (packages.size() > 1)
         PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath));
-    const bool changed =
-        PrintConverted(names, ConvertPackage(names, line.options.check), line.options.check);
+    const CodePage codePage = platform::SystemCodePage();
+    const bool changed = PrintConverted(
+        names,
+        ConvertPackage(names, line.options.check, kCaseBlindFileNames ? codePage.upper : nullptr),
+        line.options.check);
     return line.options.check ? CheckStatus(changed) : 0;
 }
 

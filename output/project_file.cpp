@@ -138,10 +138,52 @@ bool LiesRightIn(std::string_view unit, std::string_view directory)
     return true;
 }
 
-/// The folders of the units, each once, each followed by ';': «src;..\Source;».
-XmlValue UnitFolders(const TStringList& units, const CodePage& codePage)
+/// Appends a folder to value 7 and its ';', unless it is "" or listed.
+void AddUnitFolder(XmlValue& folders, std::unordered_set<AnsiString>& listed,
+                   std::string_view folder, const CodePage& codePage)
+{
+    if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
+        return;
+    AppendXmlPath(folders, folder);
+    folders.text += ';';
+}
+
+/// The folders of the units, then those the group adds, each once, each followed by ';':
+/// «src;..\Source;».
+XmlValue UnitFolders(const TStringList& units, const TStringList& groupFolders,
+                     const CodePage& codePage)
 {
     XmlValue folders;
+    std::unordered_set<AnsiString> listed;
+    for (const AnsiString& folder : UnitFolderList(units, codePage))
+        AddUnitFolder(folders, listed, folder, codePage);
+    for (const AnsiString& folder : groupFolders)
+        AddUnitFolder(folders, listed, folder, codePage);
+    return folders;
+}
+
+/// The package's resource files, as the compiler names them, each once and without the
+/// project's own resource file (ownResource): «*.ext» is baseName with that extension.
+///   {«*.res», «res\Gauge.dcr», «RES\gauge.DCR», «*.dcr»} with P => {res\Gauge.dcr, P.dcr}
+TStringList PackageResources(const TStringList& resources, const AnsiString& baseName,
+                             std::string_view ownResource, const PathRebase& rebase,
+                             const CodePage& codePage)
+{
+    TStringList files;
+    std::unordered_set<AnsiString> listed = {SameFileKey(ownResource, codePage)};
+    for (const AnsiString& name : resources) {
+        AnsiString file = name.compare(0, 2, "*.") == 0 ? baseName + name.substr(1) : name;
+        if (!file.empty() && listed.insert(SameFileKey(file, codePage)).second)
+            files.push_back(RebasedPath(file, rebase, codePage.isLeadByte));
+    }
+    return files;
+}
+
+} // namespace
+
+TStringList UnitFolderList(const TStringList& units, const CodePage& codePage)
+{
+    TStringList folders;
     std::unordered_set<AnsiString> listed;
     // Units of one folder mostly stand together: a unit right in the folder of the one
     // before it is known without reading its whole path.
@@ -152,35 +194,12 @@ XmlValue UnitFolders(const TStringList& units, const CodePage& codePage)
         const std::string_view name = ExtractFileName(unit, codePage.isLeadByte);
         previous = std::string_view(unit).substr(0, unit.size() - name.size());
         const std::string_view folder = UnitFolder(previous);
-        if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
-            continue;
-        AppendXmlPath(folders, folder);
-        folders.text += ';';
+        if (listed.insert(SameFileKey(folder, codePage)).second)
+            folders.emplace_back(folder);
     }
     return folders;
 }
 
-/// The package's resource files, as the compiler names them, each once and without the
-/// project's own resource file (ownResource): «*.ext» is baseName with that extension.
-///   {«*.res», «res\Gauge.dcr», «RES\gauge.DCR», «*.dcr»} with P => {res\Gauge.dcr, P.dcr}
-TStringList PackageResources(const TStringList& resources, const AnsiString& baseName,
-                             std::string_view ownResource, const CodePage& codePage)
-{
-    TStringList files;
-    std::unordered_set<AnsiString> listed = {SameFileKey(ownResource, codePage)};
-    for (const AnsiString& name : resources) {
-        AnsiString file = name.compare(0, 2, "*.") == 0 ? baseName + name.substr(1) : name;
-        if (!file.empty() && listed.insert(SameFileKey(file, codePage)).second)
-            files.push_back(std::move(file));
-    }
-    return files;
-}
-
-/// The packages the project imports, each with ".bpi" as a required name gets it:
-/// rtl.bpi first, then each required package once under its C++ Builder 6 name, compared
-/// as files are, the first spelling kept; dbrtl.bpi before vcldb.bpi when no dbrtl is
-/// required, as C++ code that uses data sets links against both.
-///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
 TStringList PackageImports(const TStringList& required, const CodePage& codePage)
 {
     TStringList imports;
@@ -205,6 +224,22 @@ TStringList PackageImports(const TStringList& required, const CodePage& codePage
         once.push_back(std::move(name));
     }
     return once;
+}
+
+namespace {
+
+/// Appends the names not yet in list, compared as files are, each once.
+void AppendOnce(TStringList& list, const TStringList& names, const CodePage& codePage)
+{
+    if (names.empty())
+        return;
+    std::unordered_set<AnsiString> listed;
+    for (const AnsiString& name : list)
+        listed.insert(SameFileKey(name, codePage));
+    for (const AnsiString& name : names) {
+        if (listed.insert(SameFileKey(name, codePage)).second)
+            list.push_back(name);
+    }
 }
 
 /// The Pascal compiler's unit packages, for units that use design-time units such as
@@ -300,7 +335,7 @@ using UsedValues = std::vector<bool>;
 /// Values 11 to 14, and the XML value 8, those of them the template takes: what the IDE
 /// writes for the package.
 void MakeIdeValues(ProjectValues& values, const PackageSource& package, const AnsiString& baseName,
-                   const UsedValues& used, const CodePage& codePage)
+                   const ProjectPlace& place, const UsedValues& used, const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     if (used[10]) {
@@ -314,10 +349,11 @@ void MakeIdeValues(ProjectValues& values, const PackageSource& package, const An
         }
     }
 
-    const TStringList resources =
-        PackageResources(package.resourceFiles, baseName, values.resourceFile, codePage);
+    const TStringList resources = PackageResources(package.resourceFiles, baseName,
+                                                   values.resourceFile, place.rebase, codePage);
     values.packageResources = XmlList(resources, true);
-    const TStringList imports = PackageImports(package.requiresList, codePage);
+    TStringList imports = PackageImports(package.requiresList, codePage);
+    AppendOnce(imports, place.groupImports, codePage);
     values.ideImports = XmlList(imports, false);
     values.pascalPackages.text = PascalPackages(imports, codePage);
     if (!used[12])
@@ -351,9 +387,16 @@ void MakeIdeValues(ProjectValues& values, const PackageSource& package, const An
 /// is taken by value, so that its lists are released as soon as the values are made,
 /// before the template is filled.
 ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseName,
-                                const UsedValues& used, const CodePage& codePage)
+                                const ProjectPlace& place, const UsedValues& used,
+                                const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
+    if (!place.rebase.to.empty()) {
+        for (TStringList* paths : {&package.containsList, &package.resourceList}) {
+            for (AnsiString& path : *paths)
+                path = RebasedPath(path, place.rebase, isLeadByte);
+        }
+    }
     ProjectValues values;
     // The names made from baseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
     // the project names the .cpp that is really written next to it.
@@ -368,14 +411,14 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
                                       package.containsList, ".obj", isLeadByte);
     }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
-    values.unitFolders = UnitFolders(package.containsList, codePage);
+    values.unitFolders = UnitFolders(package.containsList, place.groupFolders, codePage);
     // A '"' would end the linker's -D"..." early, and the options after it would be read
     // as the linker's own.
     AnsiString description = std::move(package.description);
     std::replace(description.begin(), description.end(), '"', '\'');
     AppendXml(values.description, description);
     values.usageFlag.text = UsageFlag(package.designOnly, package.runOnly);
-    MakeIdeValues(values, package, baseName, used, codePage);
+    MakeIdeValues(values, package, baseName, place, used, codePage);
     if (!used[5])
         return values;
 
@@ -430,13 +473,14 @@ bool WritesObjectFiles(std::string_view templateText, const AnsiString& template
 }
 
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
-                           PackageSource package, const CodePage& codePage)
+                           PackageSource package, const CodePage& codePage,
+                           const ProjectPlace& place)
 {
     // The template is read first, so that a list it does not take is never made: a
     // project of a large package holds only what it writes.
     const AnsiString templateLines = TextOfLines(std::move(templateText));
     const ProjectValues values = MakeProjectValues(
-        std::move(package), names.baseName,
+        std::move(package), names.baseName, place,
         TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
     // A value that holds a byte XML allows in no attribute fails the run when the
     // template writes it, and only then.

@@ -2,6 +2,8 @@
 
 #include "parser/package_source.h"
 #include "text/ansi_string.h"
+#include "text/file_names.h"
+#include "text/string_list.h"
 
 /// The names a project file is made with.
 struct ProjectNames {
@@ -14,6 +16,28 @@ struct ProjectNames {
 ///   «my.pkg» => «my.pkg.bpl»
 AnsiString LibraryName(const AnsiString& baseName);
 
+/// Where a project stands: the folder it is written to, and in a group what the packages
+/// of the group it requires add to it (ShareOverGroup).
+struct ProjectPlace {
+    /// From the source's folder to the project's: the units' and resources' paths, and so
+    /// their folders and object files, are named from the project's folder (RebasedPath).
+    PathRebase rebase;
+    TStringList groupFolders; // after the units' folders of value 7, each once
+    TStringList groupImports; // after the package imports of value 12, each once
+};
+
+/// The folders of the units, each once (compared as file names are, the first spelling
+/// kept): a unit's path up to its last delimiter, "" for a unit without a folder.
+///   {«src\A.pas», «..\Source\B.pas», «..\source\C.pas», «D.pas»} => {src, ..\Source, ""}
+TStringList UnitFolderList(const TStringList& units, const CodePage& codePage);
+
+/// The packages a project imports, each with ".bpi" as a required name gets it:
+/// rtl.bpi first, then each required package once under its C++ Builder 6 name, compared
+/// as files are, the first spelling kept; dbrtl.bpi before vcldb.bpi when no dbrtl is
+/// required, as C++ code that uses data sets links against both.
+///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
+TStringList PackageImports(const TStringList& required, const CodePage& codePage);
+
 /// The text of the project file: the template filled with the seventeen project values
 /// made from names.baseName and the package, every line ending in CR LF. The first six
 /// are the library, the object files, the project's resource file, the imported
@@ -25,9 +49,11 @@ AnsiString LibraryName(const AnsiString& baseName);
 /// ETemplateError naming names.templatePath; a value 7 to 17 that the template writes
 /// and that holds a control byte XML does not allow throws EValueError naming
 /// names.sourcePath. The package is taken by value, so that its lists are released once
-/// the values are made.
+/// the values are made. place says where the project stands; by default beside its source,
+/// alone.
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
-                           PackageSource package, const CodePage& codePage);
+                           PackageSource package, const CodePage& codePage,
+                           const ProjectPlace& place = {});
 
 /// True when the template writes value 2, the object files, the first of which is named
 /// after the package line. Throws ETemplateError naming templatePath for a template that

@@ -166,5 +166,9 @@ bool WouldChange(const std::string& path, std::string_view bytes, const Backup& 
 /// working folder, in the system's order; folders and "." and ".." are left out. Throws
 /// EFOpenError when the folder cannot be read.
 std::vector<std::string> FolderNames(const std::string& folder);
+/// Makes the folder path, and each missing folder above it; a folder already there is
+/// kept. Throws EFileError "Cannot create folder <path>", with the fault the system
+/// reported, when it is not a folder afterwards.
+void MakeFolder(const std::string& path);
 
 } // namespace platform

@@ -502,4 +502,20 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+void MakeFolder(const std::string& path)
+{
+    // Each folder from the top down; only whether the last one stands tells.
+    int error = 0;
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/')
+            continue;
+        if (mkdir(path.substr(0, at).c_str(), 0777) != 0 && errno != EEXIST)
+            error = errno;
+    }
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw EFileError("Cannot create folder " + path, FaultOf(error != 0 ? error : ENOTDIR));
+    }
+}
+
 } // namespace platform

@@ -669,4 +669,26 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+void MakeFolder(const std::string& path)
+{
+    // Each folder from the top down, the drive and a share's names failing harmlessly;
+    // only whether the last one stands tells.
+    DWORD error = ERROR_SUCCESS;
+    for (std::size_t at = path.empty() ? 0 : CharSize(path, 0, IsLeadByte); at <= path.size();
+         at += CharSize(path, at, IsLeadByte)) {
+        if (at < path.size() && path[at] != '\\' && path[at] != '/')
+            continue;
+        if (!CreateDirectoryW(Widen(path.substr(0, at), CP_ACP).c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            error = GetLastError();
+        if (at == path.size())
+            break;
+    }
+    const DWORD attributes = GetFileAttributesW(Widen(path, CP_ACP).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        throw EFileError("Cannot create folder " + path,
+                         error != ERROR_SUCCESS ? FaultOf(error) : FileFault::NoSuchFolder);
+    }
+}
+
 } // namespace platform

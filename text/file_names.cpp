@@ -181,6 +181,24 @@ AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLead
     return fold ? FoldedFileName(key, fold, isLeadByte) : key;
 }
 
+bool IsAbsolutePath(std::string_view path)
+{
+    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) ||
+           (path.size() >= 2 && path[1] == ':') || path.substr(0, 2) == "$(";
+}
+
+AnsiString RebasedPath(std::string_view path, const PathRebase& rebase, LeadByteTest isLeadByte)
+{
+    if (rebase.to.empty() || IsAbsolutePath(path) ||
+        PathKey(rebase.from, rebase.fold, isLeadByte) ==
+            PathKey(rebase.to, rebase.fold, isLeadByte))
+        return AnsiString(path);
+    AnsiString target = rebase.from;
+    target.append("\\").append(path);
+    // RelativePath names a target from the folder of a file: any name in rebase.to.
+    return RelativePath(rebase.to + "\\*", target, rebase.fold, isLeadByte);
+}
+
 AnsiString FoldedFileName(std::string_view path, UpperMapping upper, LeadByteTest isLeadByte)
 {
     AnsiString key(path);

@@ -66,3 +66,23 @@ AnsiString RelativePath(std::string_view file, std::string_view target, UpperMap
 /// single-byte character folded by fold (none when it is null).
 ///   "/w/./a/../X.dpk" => "\w\X.dpk",  with an upper-case fold "c:/A/x" => "C:\A\X"
 AnsiString PathKey(std::string_view path, UpperMapping fold, LeadByteTest isLeadByte);
+
+/// Where the relative paths of a source are named from: written relative to the folder
+/// from, they are to be named from the folder to. Both are full paths; with to empty,
+/// paths stay as they are. Names are compared by fold, or exactly when it is null.
+struct PathRebase {
+    AnsiString from;
+    AnsiString to;
+    UpperMapping fold = nullptr;
+};
+
+/// True for a path that names its file from no folder: one that begins with a delimiter
+/// ('\' or '/'), a drive ("C:"), or a macro ("$(BCB)").
+bool IsAbsolutePath(std::string_view path);
+
+/// path, relative to rebase.from ("" for that folder itself), named from rebase.to as
+/// RelativePath names it ("" for that folder itself); as it is when it is absolute, when
+/// rebase.to is empty and when the two are the same folder.
+///   "src/A.pas" from /w/d6 to /w/c6 => "..\d6\src\A.pas",  "" => "..\d6"
+///   "..\src\A.pas" from /w/d6 to /w/c6 => "..\src\A.pas",  "C:\x\A.pas" => "C:\x\A.pas"
+AnsiString RebasedPath(std::string_view path, const PathRebase& rebase, LeadByteTest isLeadByte);

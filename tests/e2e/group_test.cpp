@@ -54,7 +54,8 @@ TEST(Group, ExampleLibraryGivesTheExpectedGroup)
 
 TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
 {
-    // Sources that warn, and the template read once for all of them.
+    // Sources that warn, and the template read once for all of them. Values 1 to 6 are
+    // what a run of its own makes; the group adds to the later ones only.
     const std::vector<std::pair<std::string, std::string>> sources = {
         {"C",
          "package C;\r\nrequires\r\n  rtl, A;\r\ncontains\r\n  U1 in 'src\\U1.pas';\r\nend.\r\n"},
@@ -63,6 +64,8 @@ TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)
     };
     Sandbox group;
     Sandbox alone;
+    group.SetTemplate(kMinimalTemplate);
+    alone.SetTemplate(kMinimalTemplate);
     std::vector<std::string> arguments = {"--group", "G"};
     std::string output;
     std::string errors;
@@ -409,6 +412,216 @@ TEST(Group, AFullPathBeyond260CharactersConvertsAsAlone)
     std::string project = package + ".bpk";
     std::replace(project.begin(), project.end(), '/', '\\');
     EXPECT_NE(box.Read("G.bpg").find(Target("P.bpl", project)), std::string::npos);
+}
+
+/// A small library in d6: a chain, LibVcl on LibCore, and a design package on LibVcl
+/// that requires dclstd; a template with the values the group adds to.
+struct SmallLibrary {
+    Sandbox box;
+    SmallLibrary()
+    {
+        box.SetTemplate("PROJECT=%1$s\nOBJFILES=%11$s\nRESFILES=%3$s%8$s\nPACKAGES=%12$s\n"
+                        "PATHPAS=.;%7$s\nPFLAGS=-M%14$s\n%13$sEND\n");
+        box.Write("d6/LibCore.dpk", "package LibCore;\r\nrequires\r\n  rtl;\r\ncontains\r\n"
+                                    "  LcBase in 'LcBase.pas',\r\n"
+                                    "  LcTypes in '..\\src\\core\\LcTypes.pas';\r\nend.\r\n");
+        box.Write("d6/LibVcl.dpk", "package LibVcl;\r\n{$R '..\\res\\LcCtrls.dcr'}\r\nrequires\r\n"
+                                   "  vcl, LibCore;\r\ncontains\r\n"
+                                   "  LcCtrls in '..\\src\\vcl\\LcCtrls.pas';\r\nend.\r\n");
+        box.Write("d6/dclLib.dpk", "package dclLib;\r\n{$R *.dcr}\r\nrequires\r\n"
+                                   "  dclstd, libvcl;\r\ncontains\r\n"
+                                   "  LcReg in '..\\src\\design\\LcReg.pas';\r\nend.\r\n");
+    }
+};
+
+/// The BPITool entries of the packages.
+std::string Imports13(const std::vector<std::string>& packages)
+{
+    std::string entries;
+    for (const std::string& package : packages)
+        entries += IdeEntry(package + ".bpi", package, "BPITool");
+    return entries + "END\r\n";
+}
+
+TEST(Group, EachProjectFindsThePackagesItRequires)
+{
+    // The design package gets the folders and imports of both packages below it, in build
+    // order, and designide, which dclstd requires; the run-time chain gets its own.
+    SmallLibrary library;
+    const RunResult run =
+        library.box.Run({"--group", "d6/Lib", "d6/dclLib", "d6/LibCore", "d6/LibVcl"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Warnings(run), "");
+    EXPECT_EQ(
+        library.box.Read("d6/LibCore.bpk"),
+        "PROJECT=LibCore.bpl\r\nOBJFILES=LibCore.obj LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
+        "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\src\\core;\r\n"
+        "PFLAGS=-M\r\n" +
+            IdeEntry("LibCore.cpp", "LibCore", "CCompiler") +
+            IdeEntry("LibCore.res", "LibCore.res", "ResTool") +
+            IdeEntry("LcBase.pas", "LcBase", "PascalCompiler") +
+            IdeEntry("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+            Imports13({"rtl"}));
+    EXPECT_EQ(library.box.Read("d6/LibVcl.bpk"),
+              "PROJECT=LibVcl.bpl\r\nOBJFILES=LibVcl.obj ..\\src\\vcl\\LcCtrls.obj\r\n"
+              "RESFILES=LibVcl.res ..\\res\\LcCtrls.dcr\r\nPACKAGES=rtl.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\vcl;..\\src\\core;\r\nPFLAGS=-M\r\n" +
+                  IdeEntry("LibVcl.cpp", "LibVcl", "CCompiler") +
+                  IdeEntry("LibVcl.res", "LibVcl.res", "ResTool") +
+                  IdeEntry("..\\src\\vcl\\LcCtrls.pas", "LcCtrls", "PascalCompiler") +
+                  IdeEntry("..\\res\\LcCtrls.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "vcl", "LibCore"}));
+    EXPECT_EQ(library.box.Read("d6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res dclLib.dcr\r\n"
+              "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;..\\src\\core;..\\src\\vcl;\r\n"
+              "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("dclLib.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
+    // Alone, a package finds nothing beyond its own source.
+    ASSERT_EQ(library.box.Run({"d6/dclLib"}).status, 0);
+    EXPECT_EQ(library.box.Read("d6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res dclLib.dcr\r\nPACKAGES=rtl.bpi dclstd.bpi libvcl.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;\r\nPFLAGS=-M -LUdclstd\r\n" +
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("dclLib.dcr", "", "DcrTool") + Imports13({"rtl", "dclstd", "libvcl"}));
+}
+
+TEST(Group, IntoAFolderOfItsOwnEveryPathIsNamedFromThere)
+{
+    // JVCL's layout: the C++ Builder projects in c6 beside the Delphi sources in d6, and
+    // the group in c6 naming them from there.
+    SmallLibrary library;
+    const std::string c6 = g_options.windows ? "c6\\" : "c6/";
+    const RunResult run = library.box.Run(
+        {"--into", "c6", "--group", "c6/Lib", "d6/dclLib", "d6/LibCore", "d6/LibVcl"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(AfterBanner(run),
+              "Wait...\nFiles " + c6 + "dclLib.bpk && " + c6 +
+                  "dclLib.cpp created.\nWait...\nFiles " + c6 + "LibCore.bpk && " + c6 +
+                  "LibCore.cpp created.\nWait...\nFiles " + c6 + "LibVcl.bpk && " + c6 +
+                  "LibVcl.cpp created.\nGroup c6/Lib.bpg created.\n");
+    for (const char* beside : {"d6/dclLib.bpk", "d6/LibCore.cpp", "d6/LibVcl.bpk"})
+        EXPECT_FALSE(library.box.Exists(beside)) << beside;
+    EXPECT_EQ(library.box.Read("c6/LibCore.bpk"),
+              "PROJECT=LibCore.bpl\r\n"
+              "OBJFILES=LibCore.obj ..\\d6\\LcBase.obj ..\\src\\core\\LcTypes.obj\r\n"
+              "RESFILES=LibCore.res\r\nPACKAGES=rtl.bpi\r\nPATHPAS=.;..\\d6;..\\src\\core;\r\n"
+              "PFLAGS=-M\r\n" +
+                  IdeEntry("LibCore.cpp", "LibCore", "CCompiler") +
+                  IdeEntry("LibCore.res", "LibCore.res", "ResTool") +
+                  IdeEntry("..\\d6\\LcBase.pas", "LcBase", "PascalCompiler") +
+                  IdeEntry("..\\src\\core\\LcTypes.pas", "LcTypes", "PascalCompiler") +
+                  Imports13({"rtl"}));
+    EXPECT_EQ(library.box.Read("c6/dclLib.bpk"),
+              "PROJECT=dclLib.bpl\r\nOBJFILES=dclLib.obj ..\\src\\design\\LcReg.obj\r\n"
+              "RESFILES=dclLib.res ..\\d6\\dclLib.dcr\r\n"
+              "PACKAGES=rtl.bpi dclstd.bpi libvcl.bpi designide.bpi vcl.bpi LibCore.bpi\r\n"
+              "PATHPAS=.;..\\src\\design;..\\d6;..\\src\\core;..\\src\\vcl;\r\n"
+              "PFLAGS=-M -LUdclstd -LUdesignide\r\n" +
+                  IdeEntry("dclLib.cpp", "dclLib", "CCompiler") +
+                  IdeEntry("dclLib.res", "dclLib.res", "ResTool") +
+                  IdeEntry("..\\src\\design\\LcReg.pas", "LcReg", "PascalCompiler") +
+                  IdeEntry("..\\d6\\dclLib.dcr", "", "DcrTool") +
+                  Imports13({"rtl", "dclstd", "libvcl", "designide", "vcl", "LibCore"}));
+    const std::string group = library.box.Read("c6/Lib.bpg");
+    EXPECT_NE(group.find("PROJECTS = LibCore.bpl LibVcl.bpl dclLib.bpl\r\n"), std::string::npos);
+    EXPECT_NE(group.find(Target("LibCore.bpl", "LibCore.bpk") + Target("LibVcl.bpl", "LibVcl.bpk") +
+                         Target("dclLib.bpl", "dclLib.bpk")),
+              std::string::npos)
+        << group;
+}
+
+TEST(Into, CommandLineFormsAndTheirErrors)
+{
+    const std::string usage =
+        std::string("Type: ") + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " delphiprj.dpk\n  or: " + (g_options.windows ? "Quillan.exe" : "quillan") +
+        " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
+        "quillan@example.org\n";
+    const std::string into = g_options.windows ? "out/c6\\" : "out/c6/";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // after the banner
+        bool written; // out/c6/A.bpk
+        std::string errors;
+    } const cases[] = {
+        {"no folder",
+         {"--into"},
+         1,
+         "Error: --into needs a FOLDER after it\n",
+         false,
+         std::string("Note: type: ") + (g_options.windows ? "Quillan.exe" : "quillan") +
+             " --into FOLDER PACKAGE; a folder whose name begins with '-' is given as ./-x\n"},
+        {"an empty folder",
+         {"--into", "", "A"},
+         1,
+         "Error: --into names no folder\n",
+         false,
+         "Note: type the folder the projects go into: --into FOLDER\n"},
+        {"no package", {"--into", "out/c6"}, 1, usage, false, ""},
+        {"one package, its folders made",
+         {"--into", "out/c6", "A"},
+         0,
+         "Wait...\nFiles " + into + "A.bpk && " + into + "A.cpp created.\n",
+         true,
+         ""},
+        {"a folder given with its delimiter",
+         {"--into", "out/c6/", "A"},
+         0,
+         "Wait...\nFiles out/c6/A.bpk && out/c6/A.cpp created.\n",
+         true,
+         ""},
+        {"a file where the folder would be",
+         {"--into", "A.dpk", "A"},
+         1,
+         "Wait...\nError: Cannot create folder A.dpk\n",
+         false,
+         "Note: there is no such folder\n"},
+        {"a source that cannot be read makes no folder",
+         {"--into", "out/c6", "Missing"},
+         1,
+         "Wait...\nError: Cannot open file Missing.dpk\n",
+         false,
+         "Note: there is no such file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        box.SetTemplate(kMinimalTemplate);
+        box.Write("A.dpk", "package A;\r\n");
+        const RunResult run = box.Run(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(AfterBanner(run), c.output);
+        EXPECT_EQ(Warnings(run), c.errors);
+        EXPECT_EQ(box.Exists("out/c6/A.bpk"), c.written);
+        EXPECT_EQ(box.Exists("out/c6/A.cpp"), c.written);
+        EXPECT_EQ(box.Exists("out"), c.written);
+        EXPECT_FALSE(box.Exists("A.bpk"));
+    }
+}
+
+TEST(Group, IntoOneFolderTwoSourcesOfOneNameWriteNothing)
+{
+    Sandbox box;
+    box.SetTemplate(kMinimalTemplate);
+    box.Write("a/Core.dpk", "package Core;\r\n");
+    box.Write("b/Core.dpk", "package Core;\r\n");
+    const RunResult run = box.Run({"--into", "c6", "--group", "G", "a/Core", "b/Core"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(AfterBanner(run),
+              "Error: a/Core.dpk and b/Core.dpk would both make the library Core.bpl\n");
+    EXPECT_FALSE(box.Exists("c6"));
+    EXPECT_FALSE(box.Exists("G.bpg"));
 }
 
 // Under Wine a drive is a link in the prefix's dosdevices folder: the test makes one for

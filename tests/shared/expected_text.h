@@ -24,3 +24,10 @@ inline std::string Entry(const std::string& file, const std::string& unit,
     return "<FILE FILENAME=\"" + file + "\" FORMNAME=\"\" UNITNAME=\"" + unit +
            "\" CONTAINERID=\"" + container + "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>";
 }
+
+/// One FILELIST entry as the IDE writes it, on a line of its own: six blanks, CR LF.
+inline std::string IdeEntry(const std::string& file, const std::string& unit,
+                            const std::string& container)
+{
+    return "      " + Entry(file, unit, container) + "\r\n";
+}

@@ -46,6 +46,37 @@ TEST(RunNames, EveryNameComesFromTheArgumentAsTyped)
     EXPECT_EQ(MakeRunNames("d\x95\\p.x", "", NoLeadBytes).baseName, "p");
 }
 
+TEST(RunNames, IntoAnotherFolderTheOutputsTakeTheBaseName)
+{
+    struct Case {
+        const char* argument;
+        const char* source;
+        const char* base; // the outputs' name in the folder
+    } const cases[] = {
+        {"d6/JvCore", "d6/JvCore.dpk", "JvCore"},
+        {"my.pkg.dpk", "my.pkg.dpk", "my.pkg"},
+        {"dir.v2\\pkg", "dir.v2\\pkg.dpk", "pkg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const RunNames names = MakeRunNames(c.argument, "/opt/q/", NoLeadBytes, "../c6/");
+        EXPECT_EQ(names.sourcePath, c.source);
+        EXPECT_EQ(names.projectPath, "../c6/" + std::string(c.base) + ".bpk");
+        EXPECT_EQ(names.sourceFilePath, "../c6/" + std::string(c.base) + ".cpp");
+        EXPECT_EQ(names.projectBackupPath, "../c6/" + std::string(c.base) + ".~bpk");
+        EXPECT_EQ(names.sourceFileBackupPath, "../c6/" + std::string(c.base) + ".~cpp");
+        EXPECT_EQ(names.outputFolder, "../c6/");
+    }
+    // The project's paths are named from that folder; beside the source, as typed.
+    const auto fromW = [](const std::string& path) { return "/w/" + path; };
+    const RunNames into = MakeRunNames("d6/P", "/opt/q/", NoLeadBytes, "c6/");
+    const ProjectPlace place = PlaceOf(into, fromW, nullptr, NoLeadBytes);
+    EXPECT_EQ(place.rebase.from, "/w/d6/");
+    EXPECT_EQ(place.rebase.to, "/w/c6/");
+    EXPECT_EQ(PlaceOf(MakeRunNames("d6/P", "", NoLeadBytes), fromW, nullptr, NoLeadBytes).rebase.to,
+              "");
+}
+
 TEST(FailureMessage, AlwaysOneLineWithItsNote)
 {
     EFOpenError folder("x\xC2\x9B.dpk", FileFault::Folder);

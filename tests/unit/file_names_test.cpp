@@ -201,3 +201,48 @@ TEST(FileNames, FoldingKeepsDoubleByteCharacters)
     EXPECT_NE(PathKey("C:\\\x82\x61.dpk", AsciiUpper, ShiftJisLeadByte),
               PathKey("C:\\\x82\x41.dpk", AsciiUpper, ShiftJisLeadByte));
 }
+
+TEST(FileNames, ARebasedPathIsNamedFromTheNewFolder)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* from;
+        const char* to;
+        bool caseBlind;
+        const char* rebased;
+    } const cases[] = {
+        {"a sibling folder", "..\\..\\src\\A.pas", "/w/packages/d6", "/w/packages/c6", false,
+         "..\\..\\src\\A.pas"},
+        {"beside the source", "A.pas", "/w/d6", "/w/c6", false, "..\\d6\\A.pas"},
+        {"the source's own folder", "", "/w/d6/", "/w/c6/", false, "..\\d6"},
+        {"a deeper folder", "src/A.pas", "/w/lib", "/w/lib/build/cb6", false, "..\\..\\src\\A.pas"},
+        {"a shallower folder", "..\\src\\A.pas", "/w/lib/pkg/d6", "/w/lib", false,
+         "pkg\\src\\A.pas"},
+        {"mixed delimiters, '.' and '..' resolved", "./sub/../src\\x/A.pas", "/w/d6", "/w/c6",
+         false, "..\\d6\\src\\x\\A.pas"},
+        {"into the folder the path names", "..\\c6\\A.pas", "/w/d6", "/w/c6", false, "A.pas"},
+        {"the same folder, spelled otherwise: as typed", "src/./A.pas", "/w/d6", "/w/x/../d6/",
+         false, "src/./A.pas"},
+        {"letter case apart where names are case-blind", "A.pas", "C:\\W\\D6", "c:\\w\\d6", true,
+         "A.pas"},
+        {"letter case counts where names are case-sensitive", "A.pas", "/w/D6", "/w/d6", false,
+         "..\\D6\\A.pas"},
+        {"no folder to go to", "src/A.pas", "/w/d6", "", false, "src/A.pas"},
+        {"a drive", "C:\\src\\A.pas", "C:\\w\\d6", "C:\\w\\c6", true, "C:\\src\\A.pas"},
+        {"a drive alone", "C:A.pas", "C:\\w\\d6", "C:\\w\\c6", true, "C:A.pas"},
+        {"a leading backslash", "\\src\\A.pas", "C:\\w\\d6", "C:\\w\\c6", true, "\\src\\A.pas"},
+        {"a leading slash", "/src/A.pas", "/w/d6", "/w/c6", false, "/src/A.pas"},
+        {"a macro", "$(BCB)\\source\\A.pas", "/w/d6", "/w/c6", false, "$(BCB)\\source\\A.pas"},
+        {"another drive", "..\\src\\A.pas", "D:\\lib\\d6", "C:\\out", true, "D:\\lib\\src\\A.pas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PathRebase rebase = {c.from, c.to, c.caseBlind ? AsciiUpper : nullptr};
+        EXPECT_EQ(RebasedPath(c.path, rebase, NoLeadBytes), c.rebased);
+    }
+    // The second byte of 0x95 0x5C is no delimiter in code page 932, so no ".." follows it.
+    const PathRebase rebase = {"C:\\w\\d6", "C:\\w\\c6", AsciiUpper};
+    EXPECT_EQ(RebasedPath("\x95\\..\\A.pas", rebase, ShiftJisLeadByte), "..\\d6\\\x95\\..\\A.pas");
+    EXPECT_EQ(RebasedPath("\x95\\..\\A.pas", rebase, NoLeadBytes), "..\\d6\\A.pas");
+}

@@ -237,6 +237,31 @@ TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
               std::string::npos);
 }
 
+TEST(GroupPlaces, EachProjectIsPlacedWithWhatItsGroupBrings)
+{
+    // Sources read into c6 from d6; one could not be read, one holds a character that
+    // could not be read in a folder and a required name.
+    const GroupNames names = MakeGroupNames({"c6/G", "d6/Top", "d6/Core", "d6/Gone", "d6/Odd"},
+                                            "/opt/q/", FromW, NoFile, kSingleByte, nullptr, "c6/");
+    FileText top, core, odd;
+    top.text = "package Top;\r\nrequires\r\n  Core, Gone, Odd;\r\nend.\r\n";
+    core.text = "package Core;\r\ncontains\r\n  A in '..\\src\\A.pas', B;\r\nend.\r\n";
+    odd.text = std::string("package Odd;\r\nrequires\r\n  x\0y;\r\ncontains\r\n  C in 'o\0\\C.pas';"
+                           "\r\nend.\r\n",
+                           60);
+    const std::vector<ProjectPlace> places =
+        PlaceGroup(names, {&top, &core, nullptr, &odd}, FromW, nullptr, kSingleByte);
+    ASSERT_EQ(places.size(), 4u);
+    for (const ProjectPlace& place : places) {
+        EXPECT_EQ(place.rebase.from, "/w/d6/");
+        EXPECT_EQ(place.rebase.to, "/w/c6/");
+    }
+    EXPECT_EQ(places[0].groupFolders, (V{"..\\src", "..\\d6"}));
+    EXPECT_EQ(places[0].groupImports, (V{"rtl.bpi", "rtl.bpi", "rtl.bpi"}));
+    EXPECT_EQ(places[1].groupFolders, V{});
+    EXPECT_EQ(places[3].groupFolders, V{});
+}
+
 TEST(GroupFile, TheMessageOfAGroupNotWritten)
 {
     EXPECT_EQ(GroupNotWritten("lib/Z.bpg", 1, 5),

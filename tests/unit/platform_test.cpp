@@ -141,3 +141,33 @@ TEST_F(ReadFileTest, OnlyFilesAreRead)
 }
 
 } // namespace
+
+namespace {
+
+using MakeFolderTest = TempDirTest;
+
+TEST_F(MakeFolderTest, MakesEveryMissingFolderAndKeepsOneThatStands)
+{
+    const std::string deep = Path("a") + "/b/c";
+    platform::MakeFolder(deep);
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+    WriteBytes(deep + "/kept", "x");
+    platform::MakeFolder(deep);
+    EXPECT_EQ(ReadBytes(deep + "/kept"), "x");
+
+    // A file where the folder, or a folder above it, would be.
+    WriteBytes(Path("file"), "x");
+    for (const std::string& blocked : {Path("file"), Path("file") + "/sub"}) {
+        SCOPED_TRACE(blocked);
+        try {
+            platform::MakeFolder(blocked);
+            ADD_FAILURE() << "made";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.what(), "Cannot create folder " + blocked);
+            EXPECT_NE(e.Fault(), FileFault::Unknown);
+        }
+    }
+    EXPECT_EQ(ReadBytes(Path("file")), "x");
+}
+
+} // namespace

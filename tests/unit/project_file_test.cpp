@@ -416,6 +416,41 @@ TEST(ProjectFile, AControlByteFailsTheValuesItWouldReach)
     EXPECT_THROW(Project("%9$s", described), EValueError);
 }
 
+TEST(ProjectFile, WhereTheProjectStandsNamesItsPathsAndAddsTheGroups)
+{
+    // Written into /w/c6 from a source in /w/d6, in a group whose packages add folders and
+    // imports: after the project's own, each once, compared as file names are.
+    PackageSource source =
+        Source("P", {"Core", "dclstd"}, {"A.pas", "..\\src\\B.pas"}, {"P.res", "x.res"});
+    source.resourceFiles = {"*.res", "P.res", "*.dcr", "..\\res\\X.dcr"};
+    ProjectPlace place;
+    place.rebase = {"/w/d6/", "/w/c6/", nullptr};
+    place.groupFolders = {"..\\SRC", "..\\core", "", "..\\core"};
+    place.groupImports = {"designide.bpi", "rtl.bpi", "CORE.bpi", "vcl.bpi"};
+    const std::string project =
+        MakeProjectFile("%2$s|%7$s|%8$s|%11$s|%12$s|%14$s\n%6$s%13$s|", {"P.dpk", "t.bpt", "P"},
+                        source, kSingleByte, place);
+    EXPECT_EQ(
+        project,
+        "P.obj ..\\d6\\A.obj ..\\src\\B.obj|..\\d6;..\\src;..\\core;"
+        "| ..\\d6\\P.dcr ..\\res\\X.dcr|P.obj ..\\d6\\A.obj ..\\src\\B.obj"
+        "|rtl.bpi Core.bpi dclstd.bpi designide.bpi vcl.bpi| -LUdclstd -LUdesignide\r\n" +
+            Crlf({Entry("P.cpp", "P", "CCompiler"), Entry("P.res", "P.res", "ResTool"),
+                  Entry("..\\d6\\A.pas", "A", "PascalCompiler"),
+                  Entry("..\\src\\B.pas", "B", "PascalCompiler"),
+                  Entry("..\\d6\\P.res", "P.res", "ResTool"),
+                  Entry("..\\d6\\x.res", "x.res", "ResTool"), Entry("rtl.bpi", "rtl", "BpiTool"),
+                  Entry("Core.bpi", "Core", "BpiTool"), Entry("dclstd.bpi", "dclstd", "BpiTool")}) +
+            IdeEntry("P.cpp", "P", "CCompiler") + IdeEntry("P.res", "P.res", "ResTool") +
+            IdeEntry("..\\d6\\A.pas", "A", "PascalCompiler") +
+            IdeEntry("..\\src\\B.pas", "B", "PascalCompiler") +
+            IdeEntry("..\\d6\\P.dcr", "", "DcrTool") + IdeEntry("..\\res\\X.dcr", "", "DcrTool") +
+            IdeEntry("rtl.bpi", "rtl", "BPITool") + IdeEntry("Core.bpi", "Core", "BPITool") +
+            IdeEntry("dclstd.bpi", "dclstd", "BPITool") +
+            IdeEntry("designide.bpi", "designide", "BPITool") +
+            IdeEntry("vcl.bpi", "vcl", "BPITool") + "|\r\n");
+}
+
 TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
 {
     const std::string separator = "//" + std::string(75, '-');
