@@ -145,8 +145,50 @@ const char kTemplateNotUtf8[] =
 
 } // namespace
 
+std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
+                                         LeadByteTest isLeadByte)
+{
+    std::vector<AnsiString> names;
+    for (const char* ext : {".dof", ".cfg"}) {
+        // Lower case first, then upper case, then the mixed ones.
+        for (const unsigned upper : {0u, 7u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+            std::string cased = ext;
+            for (unsigned at = 0; at < 3; ++at) {
+                if (upper & (1u << at))
+                    cased[at + 1] = static_cast<char>(cased[at + 1] - 'a' + 'A');
+            }
+            names.push_back(ChangeFileExt(sourcePath, cased, isLeadByte));
+            if (caseBlind)
+                break;
+        }
+    }
+    return names;
+}
+
+DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings& warnings)
+{
+    if (file.text.looksLikeUtf16) {
+        warnings.push_back(file.path +
+                           ": the file looks like UTF-16 without its byte-order mark; its "
+                           "options are not used");
+        return {};
+    }
+    DelphiOptions options = ParseOptionsFile(file.text.text, file.form, upper);
+    if (options.badLine) {
+        warnings.push_back(file.path + ", line " + std::to_string(options.badLine) +
+                           ": cannot be read; the options file is not used");
+        return {};
+    }
+    for (const AnsiString& folder : options.macroFolders) {
+        warnings.push_back(file.path + ": the folder " + folder +
+                           " names a macro of the Delphi IDE and is left out");
+    }
+    return options;
+}
+
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber)
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber)
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
@@ -158,8 +200,9 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         AnsiString().swap(source.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
-        project.text =
-            MakeProjectFile(std::move(templateText), projectNames, std::move(package), codePage);
+        project.libraryName = LibraryName(names.baseName, package, settings);
+        project.text = MakeProjectFile(std::move(templateText), projectNames, std::move(package),
+                                       settings, codePage);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -175,11 +218,13 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
         ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
     project.warnings = PackageWarnings(names, source, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
-    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage);
+    project.libraryName = LibraryName(names.baseName, package, settings);
+    project.text =
+        MakeProjectFile(templateText, projectNames, std::move(package), settings, codePage);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
-            codePage) != project.text)
+            settings, codePage) != project.text)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
@@ -198,17 +243,51 @@ AnsiString ReadTemplate(const AnsiString& path)
     }
 }
 
+/// The source's options file, the first of OptionsFileNames that is there; nothing when
+/// none is. One that is there but cannot be read gives a warning and nothing.
+std::optional<OptionsFile> ReadOptionsFile(const AnsiString& sourcePath, Warnings& warnings)
+{
+    for (const AnsiString& path :
+         OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
+        try {
+            std::optional<FileText> text = platform::ReadFileIfPresent(path);
+            if (!text)
+                continue;
+            const bool dof = EqualsUpperCase(ExtractFileExt(path, platform::IsLeadByte), ".DOF",
+                                             platform::UpperChar);
+            return OptionsFile{path, std::move(*text), dof ? OptionsForm::Dof : OptionsForm::Cfg};
+        } catch (...) {
+            warnings.push_back(
+                FailureMessage(std::current_exception(), platform::SystemCodePage().utf8) +
+                "; the options file is not used");
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 /// Makes and writes the two outputs from the inputs read.
 Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
+    const CodePage codePage = platform::SystemCodePage();
+    Warnings optionWarnings;
+    PackageSettings settings;
+    settings.libSuffix = names.libSuffix;
+    const std::optional<OptionsFile> optionsFile =
+        ReadOptionsFile(names.sourcePath, optionWarnings);
+    if (optionsFile)
+        settings.options = ReadOptions(*optionsFile, codePage.upper, optionWarnings);
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
     const bool convert =
         codePageNumber != kUtf8CodePage &&
-        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
-    Project project = MakeProject(names, std::move(source), std::move(templateText),
-                                  platform::SystemCodePage(), codePageNumber);
+        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName) &&
+          (!optionsFile || IsAscii(optionsFile->text.text)) &&
+          (!names.libSuffix || IsAscii(*names.libSuffix)));
+    Project project = MakeProject(names, std::move(source), std::move(templateText), settings,
+                                  codePage, codePageNumber);
+    project.warnings.insert(project.warnings.end(), optionWarnings.begin(), optionWarnings.end());
     if (convert)
         project.text = platform::SystemTextToUtf8(std::move(project.text));
     platform::WriteFile(names.projectPath, project.text, {names.projectBackupPath});

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "output/project_file.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 #include "text/text_reader.h"
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <vector>
 
 /// The file names of one conversion, each made once from the argument as typed.
@@ -17,6 +19,7 @@ struct RunNames {
     AnsiString sourceFileBackupPath; // and a replaced package main source: ".~cpp"
     AnsiString baseName; // the project's name: no folder, no extension
     AnsiString templatePath; // the template in the program's folder
+    std::optional<AnsiString> libSuffix; // the library's suffix the run gives, if any
 };
 
 /// The names for the argument, with the template in programDirectory.
@@ -34,7 +37,27 @@ struct Project {
     AnsiString text;
     Warnings warnings;
     TStringList requiresList; // the packages the source requires, for a group's order
+    AnsiString libraryName; // the library it makes, for a group's target
 };
+
+/// An options file read beside a package source.
+struct OptionsFile {
+    AnsiString path;
+    FileText text;
+    OptionsForm form = OptionsForm::Dof;
+};
+
+/// The names an options file of the source may have, in the order they are looked for:
+/// the source's with ".dof", in every case of the extension where file names are not
+/// case-blind, then the same with ".cfg".
+///   "src\Jcl.dpk" case-blind => src\Jcl.dof, src\Jcl.cfg
+std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
+                                         LeadByteTest isLeadByte);
+
+/// The options a read options file gives, adding to warnings those about it: a line
+/// that could not be read, after which it gives nothing, and each folder left out
+/// because it names a macro.
+DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings& warnings);
 
 /// The project file for the package source as it was read and the template's text, all
 /// named by names, in the code page whose rules and number are given. A character of
@@ -44,12 +67,15 @@ struct Project {
 /// when it has no package line, and when its package line names another package than
 /// the file's name does, other than in case; for a source that looks like UTF-16 without
 /// its byte-order mark, only that.
+/// settings are what the options file and the run add to the source.
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber);
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber);
 
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
-/// the rest. Reads the two inputs, then writes the project file and the package main
+/// the rest. Reads the two inputs and the source's options file when it has one (see
+/// OptionsFileNames), then writes the project file and the package main
 /// source, each complete before the next step, and returns MakeProject's warnings. An
 /// output replaced by other bytes is kept as its backup; the package main source only
 /// when more than its generation stamp changed.

@@ -65,9 +65,9 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
     std::vector<GroupTarget> targets;
     targets.reserve(members.size());
     for (const std::size_t i : order.order) {
-        targets.push_back({LibraryName(members[i].baseName),
-                           RelativePath(fullGroupPath, fullPath(members[i].projectPath),
-                                        fileNameFold, codePage.isLeadByte)});
+        targets.push_back(
+            {members[i].libraryName, RelativePath(fullGroupPath, fullPath(members[i].projectPath),
+                                                  fileNameFold, codePage.isLeadByte)});
     }
     group.text = MakeProjectGroupFile(targets);
     return group;

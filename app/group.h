@@ -31,6 +31,7 @@ struct GroupMember {
     AnsiString baseName;
     AnsiString projectPath; // as the run names it
     TStringList requiresList;
+    AnsiString libraryName; // the library its project makes: its group target
 };
 
 /// The text of the group file and the warnings about the group's order.

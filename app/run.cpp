@@ -9,21 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace {
 
 // The program as users type it, for the usage text. On Windows "/?" asks for help as
 // it does for the system's own commands; elsewhere it is a path like any other.
-// File names are compared case-blind where the file system does.
 #ifdef _WIN32
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
-constexpr bool kCaseBlindFileNames = true;
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
-constexpr bool kCaseBlindFileNames = false;
 #endif
 
 /// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
@@ -39,6 +37,22 @@ AnsiString Shown(std::string_view text)
 }
 
 const char kGroupOption[] = "--group";
+const char kLibSuffixOption[] = "--lib-suffix";
+
+/// Takes the "--lib-suffix TEXT" options that stand first out of arguments and returns
+/// the last one's TEXT; nothing when there is none. Throws Exception for one that has no
+/// TEXT after it.
+std::optional<AnsiString> TakeLibSuffix(std::vector<std::string>& arguments)
+{
+    std::optional<AnsiString> suffix;
+    while (!arguments.empty() && arguments[0] == kLibSuffixOption) {
+        if (arguments.size() < 2)
+            throw Exception(AnsiString(kLibSuffixOption) + " needs the suffix after it");
+        suffix = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    return suffix;
+}
 
 enum class Request { NoArgument, Help, Version, Convert, Group };
 
@@ -141,13 +155,16 @@ void PrintConverted(const RunNames& names, const Warnings& warnings)
 
 /// The conversions of a group, each printed as a run of its own would print it after the
 /// banner, then the group; the group is written only when every package was.
-int RunGroup(const std::vector<std::string>& arguments)
+int RunGroup(const std::vector<std::string>& arguments, const std::optional<AnsiString>& libSuffix)
 {
     const CodePage codePage = platform::SystemCodePage();
-    const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
-    const GroupNames names =
+    // File names are compared case-blind where the file system does.
+    const UpperMapping fileNameFold = platform::kCaseBlindFileNames ? codePage.upper : nullptr;
+    GroupNames names =
         MakeGroupNames(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
                        platform::ProgramDirectory(), platform::FullPath, codePage, fileNameFold);
+    for (RunNames& package : names.packages)
+        package.libSuffix = libSuffix;
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
     std::vector<GroupMember> members;
     std::size_t failed = 0;
@@ -156,8 +173,8 @@ int RunGroup(const std::vector<std::string>& arguments)
         try {
             Project project = ConvertPackage(package, sharedTemplate);
             PrintConverted(package, project.warnings);
-            members.push_back(
-                {package.baseName, package.projectPath, std::move(project.requiresList)});
+            members.push_back({package.baseName, package.projectPath,
+                               std::move(project.requiresList), std::move(project.libraryName)});
         } catch (...) {
             PrintFailure(std::current_exception());
             ++failed;
@@ -171,8 +188,9 @@ int RunGroup(const std::vector<std::string>& arguments)
     return 0;
 }
 
-int RunRequest(const std::vector<std::string>& arguments)
+int RunRequest(std::vector<std::string> arguments)
 {
+    const std::optional<AnsiString> libSuffix = TakeLibSuffix(arguments);
     switch (RequestOf(arguments)) {
     case Request::NoArgument:
         PrintUsage();
@@ -188,13 +206,13 @@ int RunRequest(const std::vector<std::string>& arguments)
             PrintUsage();
             return 1;
         }
-        return RunGroup(arguments);
+        return RunGroup(arguments, libSuffix);
     case Request::Convert:
         break;
     }
     std::printf("Wait...\n");
-    const RunNames names =
-        MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
+    RunNames names = MakeRunNames(arguments[0], platform::ProgramDirectory(), platform::IsLeadByte);
+    names.libSuffix = libSuffix;
     if (arguments.size() > 1)
         PrintWarning(IgnoredArgumentsWarning(arguments.size() - 1, names.sourcePath));
     PrintConverted(names, ConvertPackage(names));

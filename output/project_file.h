@@ -1,7 +1,10 @@
 #pragma once
 
+#include "parser/options_file.h"
 #include "parser/package_source.h"
 #include "text/ansi_string.h"
+
+#include <optional>
 
 /// The names a project file is made with.
 struct ProjectNames {
@@ -14,6 +17,19 @@ struct ProjectNames {
 ///   «my.pkg» => «my.pkg.bpl»
 AnsiString LibraryName(const AnsiString& baseName);
 
+/// What a project is made with besides its package source: the options file beside it
+/// and the run's own choice of the libraries' suffix.
+struct PackageSettings {
+    DelphiOptions options; // none when there is no options file, or it could not be read
+    std::optional<AnsiString> libSuffix; // in place of the source's; "" for none
+};
+
+/// The library as the IDE names it: the source's prefix, the base name, the suffix
+/// (settings.libSuffix, else the source's), ".bpl".
+///   «JvCore» with {$LIBSUFFIX 'D60'} => «JvCoreD60.bpl»; with libSuffix «C60» => «JvCoreC60.bpl»
+AnsiString LibraryName(const AnsiString& baseName, const PackageSource& package,
+                       const PackageSettings& settings);
+
 /// The text of the project file: the template filled with the fourteen project values
 /// made from names.baseName and the package, every line ending in CR LF. The first six
 /// are the library, the object files, the project's resource file, the imported
@@ -25,5 +41,10 @@ AnsiString LibraryName(const AnsiString& baseName);
 /// and that holds a control byte XML does not allow throws EValueError naming
 /// names.sourcePath. The package is taken by value, so that its lists are released once
 /// the values are made.
+/// Value 15 is the library's name (LibraryName with the settings), and the values from 18
+/// on are what the package's directives and its options file say: the Pascal compiler's
+/// switches (18), its symbols (19) and include folders (20), the image base (21), the
+/// IDE's [Linker] lines (22) and its version lines (23), each written for XML as 7 to 14.
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
-                           PackageSource package, const CodePage& codePage);
+                           PackageSource package, const PackageSettings& settings,
+                           const CodePage& codePage);

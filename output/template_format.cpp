@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kSequentialValues = 6;
 
 /// The highest value number of a "%N$s".
-constexpr std::size_t kLastValueNumber = 14;
+constexpr std::size_t kLastValueNumber = 23;
 
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
@@ -40,7 +40,7 @@ std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
     return fits ? std::optional<std::size_t>(value) : std::nullopt;
 }
 
-/// Reads the value number of a positional conversion, "1$" to "14$" right after the
+/// Reads the value number of a positional conversion, "1$" to "23$" right after the
 /// '%', and returns it; nothing, and it unmoved, when none stands there. A number is
 /// written plainly: no leading zero.
 std::optional<std::size_t> ParsePosition(const char*& it, const char* end)

@@ -33,7 +33,7 @@ std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCou
 
 /// Fills a project template without handing it to printf, and returns the text.
 /// "%%" gives '%'; "%s" may carry flags from "-+ #0", a width and a precision of
-/// decimal digits, and takes the next of the first six values. "%N$s", N from 1 to 14
+/// decimal digits, and takes the next of the first six values. "%N$s", N from 1 to 23
 /// written right after the '%', takes value N instead, wherever and as often as it
 /// stands, with the same flags, width and precision after the "N$"; it does not move
 /// the sequence of plain ones. '-' justifies left and padding is always blanks. Width and

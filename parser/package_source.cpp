@@ -216,9 +216,34 @@ std::optional<std::string_view> ResourceDirectiveFile(std::string_view afterName
     return rest.substr(0, end);
 }
 
+/// The symbol a $DEFINE directive names, given its text after the name: its first
+/// identifier; "" when there is none.
+///   « RELEASE» => «RELEASE»,  « X }» => «X»
+std::string_view DefinedSymbol(std::string_view afterName)
+{
+    if (afterName.empty() || static_cast<unsigned char>(afterName[0]) > ' ')
+        return {};
+    const std::string_view rest = TrimView(afterName);
+    std::size_t end = 0;
+    while (end < rest.size() && IsIdentifierCharacter(rest[end]))
+        ++end;
+    return rest.substr(0, end);
+}
+
+/// Adds symbol to symbols unless it is there already, in any case.
+void AddSymbol(TStringList& symbols, std::string_view symbol, UpperMapping upper)
+{
+    for (const AnsiString& known : symbols) {
+        if (EqualsUpperCase(known, symbol, upper))
+            return;
+    }
+    symbols.emplace_back(symbol);
+}
+
 /// Takes from the comments of the whole source what describes the package: every $R
 /// and $RESOURCE directive, and the last $DESCRIPTION, $DESIGNONLY and $RUNONLY
-/// directive of each name, which decides.
+/// directive of each name, which decides; the compiler's switches, the symbols defined
+/// and the library's image base and names.
 class PackageDirectives {
 public:
     PackageDirectives(PackageSource& package, UpperMapping upper) : package_(package), upper_(upper)
@@ -233,7 +258,23 @@ public:
         if (name.empty())
             return;
         const std::string_view afterName = comment.substr(1 + name.size());
-        if (EqualsUpperCase(name, "DESCRIPTION", upper_))
+        if (SetNamedSwitch(package_.switches, name, afterName, upper_) ||
+            SetLetterSwitches(package_.switches, comment.substr(1), upper_))
+            return;
+        if (EqualsUpperCase(name, "DEFINE", upper_)) {
+            const std::string_view symbol = DefinedSymbol(afterName);
+            if (!symbol.empty())
+                AddSymbol(package_.defines, symbol, upper_);
+        } else if (EqualsUpperCase(name, "IMAGEBASE", upper_)) {
+            if (const auto base = ParseDelphiNumber(afterName))
+                package_.imageBase = base;
+        } else if (EqualsUpperCase(name, "LIBPREFIX", upper_))
+            package_.libPrefix = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "LIBSUFFIX", upper_))
+            package_.libSuffix = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "LIBVERSION", upper_))
+            package_.libVersion = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "DESCRIPTION", upper_))
             package_.description = DescriptionText(afterName);
         else if (EqualsUpperCase(name, "DESIGNONLY", upper_))
             package_.designOnly = !IsSwitchedOff(afterName, upper_);

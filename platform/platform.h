@@ -5,6 +5,7 @@
 #include "text/text_reader.h"
 #include "text/utf8.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,17 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// Throws EFOpenError "Cannot open file <path>", with the fault the system reported, or
 /// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
+
+/// ReadFile, or nothing when there is no file at path: neither it nor its folder exists.
+/// Throws as ReadFile does for a file that is there and cannot be read.
+std::optional<FileText> ReadFileIfPresent(const std::string& path);
+
+/// True where the file system compares file names case-blind: on Windows.
+#ifdef _WIN32
+inline constexpr bool kCaseBlindFileNames = true;
+#else
+inline constexpr bool kCaseBlindFileNames = false;
+#endif
 
 /// The number of the code page the tool's text is in: 65001 (UTF-8) on POSIX, the ANSI
 /// code page on Windows.

@@ -416,6 +416,14 @@ FileText ReadFile(const std::string& path)
     return read;
 }
 
+std::optional<FileText> ReadFileIfPresent(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return std::nullopt;
+    return ReadFile(path);
+}
+
 unsigned CodePageNumber()
 {
     return kUtf8CodePage;

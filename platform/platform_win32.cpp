@@ -563,6 +563,16 @@ FileText ReadFile(const std::string& path)
     return read;
 }
 
+std::optional<FileText> ReadFileIfPresent(const std::string& path)
+{
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return std::nullopt;
+    }
+    return ReadFile(path);
+}
+
 unsigned CodePageNumber()
 {
     return GetACP();

@@ -236,8 +236,9 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MakeProject(c.names, c.source, "%s", {NoLeadBytes, Latin1Upper}, 1252).warnings,
-                  c.warnings);
+        EXPECT_EQ(
+            MakeProject(c.names, c.source, "%s", {}, {NoLeadBytes, Latin1Upper}, 1252).warnings,
+            c.warnings);
     }
 }
 
@@ -274,13 +275,14 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
         const std::string source = sound + c.source;
         try {
             const Project project =
-                MakeProject(PkgNames(), Source(source), c.templateText, kSingleByte, 932);
+                MakeProject(PkgNames(), Source(source), c.templateText, {}, kSingleByte, 932);
             EXPECT_EQ(c.failing, nullptr) << "converted";
             // The project of the same source without the character, where it did not count.
             std::string twin = source;
             twin.erase(twin.find(kUnreadable), 1);
-            EXPECT_EQ(project.text,
-                      MakeProject(PkgNames(), Source(twin), c.templateText, kSingleByte, 932).text);
+            EXPECT_EQ(
+                project.text,
+                MakeProject(PkgNames(), Source(twin), c.templateText, {}, kSingleByte, 932).text);
         } catch (const EConvertError& e) {
             if (c.failing == nullptr) {
                 ADD_FAILURE() << e.what();
@@ -328,7 +330,7 @@ TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
         for (const CodePage& codePage : {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper},
                                          CodePage{NoLeadBytes, AsciiUpper, true}}) {
             try {
-                MakeProject(PkgNames(), Source(c.source), c.templateText, codePage, 65001);
+                MakeProject(PkgNames(), Source(c.source), c.templateText, {}, codePage, 65001);
                 EXPECT_FALSE(c.fails) << "converted";
             } catch (const EConvertError& e) {
                 EXPECT_TRUE(c.fails) << e.what();
@@ -343,7 +345,7 @@ TEST(MakeProject, WarningsShowACharacterThatCouldNotBeReadAsErrorsDo)
     // '#' in the base name, which an unreadable character was once read as.
     const RunNames names = MakeRunNames("dir/Q#", "/opt/q/", NoLeadBytes);
     const Project project = MakeProject(names, Source(std::string("package Q\0;\r\n", 13)),
-                                        "%1$s\n", kSingleByte, 65001);
+                                        "%1$s\n", {}, kSingleByte, 65001);
     ASSERT_EQ(project.warnings.size(), 1u);
     EXPECT_EQ(Printable(project.warnings[0], true),
               "dir/Q#.dpk: the package line names Q\\x00, not Q#; the project's first object "

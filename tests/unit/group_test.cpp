@@ -84,9 +84,9 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
 TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 {
     const std::vector<GroupMember> members = {
-        {"ZDbc", "run/ZDbc.bpk", {"rtl", "ZCORE"}},
-        {"ZCore", "/w/run/ZCore.bpk", {"rtl"}},
-        {"ZTools", "lib/tools/ZTools.bpk", {"ZDbc"}},
+        {"ZDbc", "run/ZDbc.bpk", {"rtl", "ZCORE"}, "ZDbc.bpl"},
+        {"ZCore", "/w/run/ZCore.bpk", {"rtl"}, "ZCore.bpl"},
+        {"ZTools", "lib/tools/ZTools.bpk", {"ZDbc"}, "ZTools.bpl"},
     };
     const GroupFile group = MakeGroupFile("lib/Z.bpg", members, FromW, kSingleByte, nullptr);
     EXPECT_TRUE(group.warnings.empty());
@@ -103,8 +103,9 @@ TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
 TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
 {
     const std::vector<GroupMember> members = {
-        {"A", "A.bpk", {"C"}}, {"B", "B.bpk", {"A"}}, {"C", "C.bpk", {"B"}},
-        {"D", "D.bpk", {"E"}}, {"E", "E.bpk", {"D"}}, {"F", "F.bpk", {"f"}},
+        {"A", "A.bpk", {"C"}, "A.bpl"}, {"B", "B.bpk", {"A"}, "B.bpl"},
+        {"C", "C.bpk", {"B"}, "C.bpl"}, {"D", "D.bpk", {"E"}, "D.bpl"},
+        {"E", "E.bpk", {"D"}, "E.bpl"}, {"F", "F.bpk", {"f"}, "F.bpl"},
     };
     const GroupFile group = MakeGroupFile("G.bpg", members, FromW, kSingleByte, nullptr);
     EXPECT_EQ(

@@ -28,7 +28,7 @@ PackageSource Source(std::string name, V requires_, V contains, V resources)
 
 std::string Project(const std::string& templateText, const Package& package)
 {
-    return MakeProjectFile(templateText, {"P.dpk", "t.bpt", package.base}, package.source,
+    return MakeProjectFile(templateText, {"P.dpk", "t.bpt", package.base}, package.source, {},
                            kSingleByte);
 }
 
@@ -179,7 +179,8 @@ TEST(ProjectFile, UnitFoldersEachOnce)
         {"blanks, tabs and XML characters",
          {"..\\..\\run\\library surface\\A.pas", "x\ty\\B.pas", "a&b<c>\"d'\\C.pas"},
          "&quot;..\\..\\run\\library surface&quot;;&quot;x\ty&quot;;a&amp;b&lt;c&gt;&quot;d';"},
-        {"a folder inside the one before", {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
+        {"a folder inside the one before",
+         {"src\\A.pas", "src\\sub\\B.pas", "src/C.pas"},
          "src;src\\sub;"},
         {"no folder", {"A.pas", "B.pas"}, ""},
         {"no units", {}, ""},
@@ -195,7 +196,7 @@ TEST(ProjectFile, UnitFoldersEachOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MakeProjectFile("%7$s", {"P.dpk", "t.bpt", "P"}, Source("P", {}, c.units, {}),
+        EXPECT_EQ(MakeProjectFile("%7$s", {"P.dpk", "t.bpt", "P"}, Source("P", {}, c.units, {}), {},
                                   c.codePage),
                   c.folders + "\r\n");
     }

@@ -116,7 +116,7 @@ TEST(TemplateFormat, PositionalConversionsTakeTheirValue)
         std::string message;
     } const rejected[] = {
         {"%0$s", only + "\"%0$\""},
-        {"%15$s", only + "\"%15$\""},
+        {"%24$s", only + "\"%24$\""},
         {"%111$s", only + "\"%111$\""},
         {"%01$s", only + "\"%01$\""},
         {"%$s", only + "\"%$\""},
