@@ -407,14 +407,12 @@ XmlValue SymbolOption(const TStringList& conditionals, const TStringList& define
                       UpperMapping upper)
 {
     XmlValue option;
-    TStringList symbols = conditionals;
-    for (const AnsiString& symbol : defines) {
-        if (std::none_of(symbols.begin(), symbols.end(), [&](const AnsiString& known) {
-                return EqualsUpperCase(known, symbol, upper);
-            }))
-            symbols.push_back(symbol);
+    UniqueNames symbols(upper);
+    for (const TStringList* list : {&conditionals, &defines}) {
+        for (const AnsiString& symbol : *list)
+            symbols.Add(symbol);
     }
-    for (const AnsiString& symbol : symbols) {
+    for (const AnsiString& symbol : symbols.names) {
         option.text += option.text.empty() ? " -D" : ";";
         AppendXml(option, symbol);
     }

@@ -8,41 +8,57 @@
 
 namespace {
 
-/// Adds each item of a ';' list to list, trimmed, without the quotes around it and each
-/// once in any case; an empty item is dropped.
-void AddListItems(TStringList& list, std::string_view items, UpperMapping upper)
+/// An options file as it is read: its values, and its lists as they grow.
+struct OptionsReading {
+    explicit OptionsReading(UpperMapping upper_)
+        : upper(upper_), unitFolders(upper_), includeFolders(upper_), conditionals(upper_),
+          macroFolders(upper_)
+    {
+    }
+    UpperMapping upper;
+    DelphiOptions options;
+    UniqueNames unitFolders;
+    UniqueNames includeFolders;
+    UniqueNames conditionals;
+    UniqueNames macroFolders;
+};
+
+/// Calls add with each item of a ';' list, trimmed and without the quotes around it; an
+/// empty item is dropped.
+template <class Add> void ForEachItem(std::string_view items, Add add)
 {
     while (!items.empty()) {
         const std::size_t semicolon = items.find(';');
         std::string item(TrimView(items.substr(0, semicolon)));
         item.erase(std::remove(item.begin(), item.end(), '"'), item.end());
         const std::string_view trimmed = TrimView(item);
-        bool known = trimmed.empty();
-        for (const AnsiString& earlier : list)
-            known = known || EqualsUpperCase(earlier, trimmed, upper);
-        if (!known)
-            list.emplace_back(trimmed);
+        if (!trimmed.empty())
+            add(trimmed);
         if (semicolon == std::string_view::npos)
             break;
         items.remove_prefix(semicolon + 1);
     }
 }
 
-/// Adds the folders of a ';' list: those that name a macro, such as $(DELPHI), to
-/// macroFolders, the others to each of targets.
-void AddFolders(DelphiOptions& options, std::string_view folders,
-                std::initializer_list<TStringList*> targets, UpperMapping upper)
+/// Adds the folders of a ';' list: those that name a macro, such as $(DELPHI), to the
+/// macro folders, the others to each of targets.
+void AddFolders(OptionsReading& reading, std::string_view folders,
+                std::initializer_list<UniqueNames*> targets)
 {
-    TStringList items;
-    AddListItems(items, folders, upper);
-    for (const AnsiString& folder : items) {
-        if (folder.find("$(") != AnsiString::npos) {
-            AddListItems(options.macroFolders, folder, upper);
-            continue;
+    ForEachItem(folders, [&](std::string_view folder) {
+        if (folder.find("$(") != std::string_view::npos) {
+            reading.macroFolders.Add(folder);
+            return;
         }
-        for (TStringList* target : targets)
-            AddListItems(*target, folder, upper);
-    }
+        for (UniqueNames* target : targets)
+            target->Add(folder);
+    });
+}
+
+/// Adds the symbols of a ';' list.
+void AddSymbols(OptionsReading& reading, std::string_view symbols)
+{
+    ForEachItem(symbols, [&](std::string_view symbol) { reading.conditionals.Add(symbol); });
 }
 
 /// The setting a [Compiler] value gives a switch: 0 off and 1 on, a size for 'A' and
@@ -67,9 +83,10 @@ bool IsObsoleteLetter(char letter)
 }
 
 /// Reads one line of the IDE's INI file in section; false when it cannot be read.
-bool ReadDofLine(DelphiOptions& options, std::string_view section, std::string_view line,
-                 UpperMapping upper)
+bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_view line)
 {
+    DelphiOptions& options = reading.options;
+    const UpperMapping upper = reading.upper;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return false;
@@ -90,11 +107,11 @@ bool ReadDofLine(DelphiOptions& options, std::string_view section, std::string_v
         return options.imageBase.has_value();
     }
     if (is(section, "Directories") && is(key, "SearchPath")) {
-        AddFolders(options, value, {&options.unitFolders, &options.includeFolders}, upper);
+        AddFolders(reading, value, {&reading.unitFolders, &reading.includeFolders});
         return !unreadable;
     }
     if (is(section, "Directories") && is(key, "Conditionals")) {
-        AddListItems(options.conditionals, value, upper);
+        AddSymbols(reading, value);
         return !unreadable;
     }
     if (is(section, "Version Info") || is(section, "Version Info Keys")) {
@@ -107,8 +124,10 @@ bool ReadDofLine(DelphiOptions& options, std::string_view section, std::string_v
 
 /// Reads one switch line of the command-line compiler's options; false when it cannot
 /// be read.
-bool ReadCfgLine(DelphiOptions& options, std::string_view line, UpperMapping upper)
+bool ReadCfgLine(OptionsReading& reading, std::string_view line)
 {
+    DelphiOptions& options = reading.options;
+    const UpperMapping upper = reading.upper;
     if (line.size() < 2 || line[0] != '-')
         return false;
     const char option = static_cast<char>(upper(static_cast<unsigned char>(line[1])));
@@ -116,13 +135,13 @@ bool ReadCfgLine(DelphiOptions& options, std::string_view line, UpperMapping upp
     const bool unreadable = value.find(kUnreadable) != std::string_view::npos;
     switch (option) {
     case 'U':
-        AddFolders(options, value, {&options.unitFolders}, upper);
+        AddFolders(reading, value, {&reading.unitFolders});
         return !unreadable;
     case 'I':
-        AddFolders(options, value, {&options.includeFolders}, upper);
+        AddFolders(reading, value, {&reading.includeFolders});
         return !unreadable;
     case 'D':
-        AddListItems(options.conditionals, value, upper);
+        AddSymbols(reading, value);
         return !unreadable;
     case 'K':
         options.imageBase = ParseDelphiNumber(value);
@@ -142,7 +161,7 @@ DelphiOptions ParseOptionsFile(std::string_view text, OptionsForm form, UpperMap
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    DelphiOptions options;
+    OptionsReading reading(upper);
     LineReader lines(text);
     std::string_view raw;
     std::string_view section;
@@ -151,17 +170,23 @@ DelphiOptions ParseOptionsFile(std::string_view text, OptionsForm form, UpperMap
         if (line.empty() || line[0] == ';')
             continue;
         bool read = true;
-        if (form == OptionsForm::Cfg)
-            read = ReadCfgLine(options, line, upper);
-        else if (line[0] == '[') {
+        if (form == OptionsForm::Cfg) {
+            read = ReadCfgLine(reading, line);
+        } else if (line[0] == '[') {
             read = line.back() == ']';
             section = TrimView(line.substr(1, line.size() - 2));
-        } else
-            read = ReadDofLine(options, section, line, upper);
+        } else {
+            read = ReadDofLine(reading, section, line);
+        }
         if (!read) {
-            options.badLine = number;
-            return options;
+            reading.options.badLine = number;
+            return std::move(reading.options);
         }
     }
-    return options;
+    DelphiOptions& options = reading.options;
+    options.unitFolders = std::move(reading.unitFolders.names);
+    options.includeFolders = std::move(reading.includeFolders.names);
+    options.conditionals = std::move(reading.conditionals.names);
+    options.macroFolders = std::move(reading.macroFolders.names);
+    return std::move(options);
 }

@@ -230,23 +230,14 @@ std::string_view DefinedSymbol(std::string_view afterName)
     return rest.substr(0, end);
 }
 
-/// Adds symbol to symbols unless it is there already, in any case.
-void AddSymbol(TStringList& symbols, std::string_view symbol, UpperMapping upper)
-{
-    for (const AnsiString& known : symbols) {
-        if (EqualsUpperCase(known, symbol, upper))
-            return;
-    }
-    symbols.emplace_back(symbol);
-}
-
 /// Takes from the comments of the whole source what describes the package: every $R
 /// and $RESOURCE directive, and the last $DESCRIPTION, $DESIGNONLY and $RUNONLY
 /// directive of each name, which decides; the compiler's switches, the symbols defined
 /// and the library's image base and names.
 class PackageDirectives {
 public:
-    PackageDirectives(PackageSource& package, UpperMapping upper) : package_(package), upper_(upper)
+    PackageDirectives(PackageSource& package, UpperMapping upper)
+        : package_(package), upper_(upper), defines_(upper)
     {
     }
 
@@ -263,8 +254,8 @@ public:
             return;
         if (EqualsUpperCase(name, "DEFINE", upper_)) {
             const std::string_view symbol = DefinedSymbol(afterName);
-            if (!symbol.empty())
-                AddSymbol(package_.defines, symbol, upper_);
+            if (!symbol.empty() && defines_.Add(symbol))
+                package_.defines.push_back(defines_.names.back());
         } else if (EqualsUpperCase(name, "IMAGEBASE", upper_)) {
             if (const auto base = ParseDelphiNumber(afterName))
                 package_.imageBase = base;
@@ -290,6 +281,7 @@ public:
 private:
     PackageSource& package_;
     UpperMapping upper_;
+    UniqueNames defines_;
 };
 
 bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& codePage)
