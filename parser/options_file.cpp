@@ -93,7 +93,7 @@ bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_
     const std::string_view key = TrimView(line.substr(0, equals));
     const std::string_view value = TrimView(line.substr(equals + 1));
     const auto is = [&](std::string_view a, const char* b) { return EqualsUpperCase(a, b, upper); };
-    const bool unreadable = value.find(kUnreadable) != std::string_view::npos;
+    const bool unreadable = line.find(kUnreadable) != std::string_view::npos;
     if (is(section, "Compiler")) {
         if (key.size() != 1)
             return true;
@@ -117,7 +117,7 @@ bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_
     if (is(section, "Version Info") || is(section, "Version Info Keys")) {
         auto& entries = is(section, "Version Info") ? options.versionInfo : options.versionKeys;
         entries.emplace_back(key, value);
-        return !unreadable && key.find(kUnreadable) == std::string_view::npos;
+        return !unreadable;
     }
     return true;
 }
@@ -132,7 +132,7 @@ bool ReadCfgLine(OptionsReading& reading, std::string_view line)
         return false;
     const char option = static_cast<char>(upper(static_cast<unsigned char>(line[1])));
     const std::string_view value = line.substr(2);
-    const bool unreadable = value.find(kUnreadable) != std::string_view::npos;
+    const bool unreadable = line.find(kUnreadable) != std::string_view::npos;
     switch (option) {
     case 'U':
         AddFolders(reading, value, {&reading.unitFolders});
@@ -162,11 +162,17 @@ DelphiOptions ParseOptionsFile(std::string_view text, OptionsForm form, UpperMap
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     OptionsReading reading(upper);
-    LineReader lines(text);
-    std::string_view raw;
     std::string_view section;
-    for (std::size_t number = 1; lines.Next(raw); ++number) {
-        const std::string_view line = TrimView(raw);
+    // The lines are split here, not by LineReader: kUnreadable is a NUL, and a line that
+    // holds one must be seen, not end the text.
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = TrimView(text.substr(0, end));
+        const bool crlf = end != std::string_view::npos && text[end] == '\r' &&
+                          end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + (crlf ? 2 : 1));
         if (line.empty() || line[0] == ';')
             continue;
         bool read = true;
