@@ -165,6 +165,39 @@ std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool case
     return names;
 }
 
+std::optional<AnsiString> OptionsFileFinder::Find(const AnsiString& sourcePath)
+{
+    const std::vector<AnsiString> names =
+        OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte);
+    if (!listFolders_) {
+        for (const AnsiString& name : names) {
+            if (platform::IsPresent(name))
+                return name;
+        }
+        return std::nullopt;
+    }
+    // The file system's own folder: up to the last '/', and on Windows '\\' or ':'.
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at < sourcePath.size(); ++at) {
+        const char c = sourcePath[at];
+        if (c == '/' || (platform::kCaseBlindFileNames && (c == '\\' || c == ':')))
+            cut = at + 1;
+    }
+    const AnsiString folder = sourcePath.substr(0, cut);
+    auto listed = folders_.find(folder);
+    if (listed == folders_.end()) {
+        std::unordered_set<AnsiString> entries;
+        for (std::string& entry : platform::FolderEntries(folder))
+            entries.insert(std::move(entry));
+        listed = folders_.emplace(folder, std::move(entries)).first;
+    }
+    for (const AnsiString& name : names) {
+        if (listed->second.count(name.substr(cut)))
+            return name;
+    }
+    return std::nullopt;
+}
+
 DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings& warnings)
 {
     if (file.text.looksLikeUtf16) {
@@ -243,31 +276,30 @@ AnsiString ReadTemplate(const AnsiString& path)
     }
 }
 
-/// The source's options file, the first of OptionsFileNames that is there; nothing when
-/// none is. One that is there but cannot be read gives a warning and nothing.
-std::optional<OptionsFile> ReadOptionsFile(const AnsiString& sourcePath, Warnings& warnings)
+/// The source's options file, as optionsFiles finds it; nothing when there is none. One
+/// that is there but cannot be read gives a warning and nothing.
+std::optional<OptionsFile> ReadOptionsFile(const AnsiString& sourcePath,
+                                           OptionsFileFinder& optionsFiles, Warnings& warnings)
 {
-    for (const AnsiString& path :
-         OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
-        try {
-            std::optional<FileText> text = platform::ReadFileIfPresent(path);
-            if (!text)
-                continue;
-            const bool dof = EqualsUpperCase(ExtractFileExt(path, platform::IsLeadByte), ".DOF",
-                                             platform::UpperChar);
-            return OptionsFile{path, std::move(*text), dof ? OptionsForm::Dof : OptionsForm::Cfg};
-        } catch (...) {
-            warnings.push_back(
-                FailureMessage(std::current_exception(), platform::SystemCodePage().utf8) +
-                "; the options file is not used");
-            return std::nullopt;
-        }
+    const std::optional<AnsiString> path = optionsFiles.Find(sourcePath);
+    if (!path)
+        return std::nullopt;
+    try {
+        const bool dof = EqualsUpperCase(ExtractFileExt(*path, platform::IsLeadByte), ".DOF",
+                                         platform::UpperChar);
+        return OptionsFile{*path, platform::ReadFile(*path),
+                           dof ? OptionsForm::Dof : OptionsForm::Cfg};
+    } catch (...) {
+        warnings.push_back(
+            FailureMessage(std::current_exception(), platform::SystemCodePage().utf8) +
+            "; the options file is not used");
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 /// Makes and writes the two outputs from the inputs read.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText)
+Project WriteProject(const RunNames& names, FileText source, AnsiString templateText,
+                     OptionsFileFinder& optionsFiles)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
     const CodePage codePage = platform::SystemCodePage();
@@ -275,7 +307,7 @@ Project WriteProject(const RunNames& names, FileText source, AnsiString template
     PackageSettings settings;
     settings.libSuffix = names.libSuffix;
     const std::optional<OptionsFile> optionsFile =
-        ReadOptionsFile(names.sourcePath, optionWarnings);
+        ReadOptionsFile(names.sourcePath, optionsFiles, optionWarnings);
     if (optionsFile)
         settings.options = ReadOptions(*optionsFile, codePage.upper, optionWarnings);
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
@@ -307,7 +339,8 @@ Warnings ConvertPackage(const RunNames& names)
     // the source is the one reported.
     FileText source = platform::ReadFile(names.sourcePath);
     AnsiString templateText = ReadTemplate(names.templatePath);
-    return WriteProject(names, std::move(source), std::move(templateText)).warnings;
+    OptionsFileFinder optionsFiles(false);
+    return WriteProject(names, std::move(source), std::move(templateText), optionsFiles).warnings;
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -321,12 +354,13 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate)
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate,
+                       OptionsFileFinder& optionsFiles)
 {
     FileText source = platform::ReadFile(names.sourcePath);
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text);
+    return WriteProject(names, std::move(source), sharedTemplate.text, optionsFiles);
 }
 
 AnsiString MissingTemplateNote()

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// The file names of one conversion, each made once from the argument as typed.
@@ -54,6 +56,21 @@ struct OptionsFile {
 std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
                                          LeadByteTest isLeadByte);
 
+/// Where a run looks for the options files of its sources (OptionsFileNames). A run of
+/// many packages, where file names are not case-blind, lists each folder once instead of
+/// asking for each name.
+class OptionsFileFinder {
+public:
+    explicit OptionsFileFinder(bool listFolders) : listFolders_(listFolders) {}
+
+    /// The first name of the source's options file that is there; nothing for none.
+    std::optional<AnsiString> Find(const AnsiString& sourcePath);
+
+private:
+    bool listFolders_;
+    std::unordered_map<AnsiString, std::unordered_set<AnsiString>> folders_; // by folder
+};
+
 /// The options a read options file gives, adding to warnings those about it: a line
 /// that could not be read, after which it gives nothing, and each folder left out
 /// because it names a macro.
@@ -95,7 +112,8 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path);
 /// ConvertPackage with the template already read, which fails as ConvertPackage would:
 /// the source is read first, then a template that could not be read is reported. Returns
 /// the project's warnings and the packages its source requires.
-Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate);
+Project ConvertPackage(const RunNames& names, const SharedTemplate& sharedTemplate,
+                       OptionsFileFinder& optionsFiles);
 
 /// The note after the error for a template that is not in the program's folder: where
 /// the tool looks and how to put it there.

@@ -166,12 +166,15 @@ int RunGroup(const std::vector<std::string>& arguments, const std::optional<Ansi
     for (RunNames& package : names.packages)
         package.libSuffix = libSuffix;
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+    // Where names are not case-blind, each folder is listed once for all its packages'
+    // options files.
+    OptionsFileFinder optionsFiles(!platform::kCaseBlindFileNames);
     std::vector<GroupMember> members;
     std::size_t failed = 0;
     for (const RunNames& package : names.packages) {
         std::printf("Wait...\n");
         try {
-            Project project = ConvertPackage(package, sharedTemplate);
+            Project project = ConvertPackage(package, sharedTemplate, optionsFiles);
             PrintConverted(package, project.warnings);
             members.push_back({package.baseName, package.projectPath,
                                std::move(project.requiresList), std::move(project.libraryName)});

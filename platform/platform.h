@@ -5,7 +5,6 @@
 #include "text/text_reader.h"
 #include "text/utf8.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,9 +70,13 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
 
-/// ReadFile, or nothing when there is no file at path: neither it nor its folder exists.
-/// Throws as ReadFile does for a file that is there and cannot be read.
-std::optional<FileText> ReadFileIfPresent(const std::string& path);
+/// False when there is nothing at path: neither it nor its folder exists. Anything else,
+/// a file that cannot be read too, is there.
+bool IsPresent(const std::string& path);
+
+/// The names of the entries of a folder ("" for the working folder), "." and ".." left
+/// out; none when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 /// True where the file system compares file names case-blind: on Windows.
 #ifdef _WIN32

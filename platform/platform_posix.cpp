@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -416,12 +417,25 @@ FileText ReadFile(const std::string& path)
     return read;
 }
 
-std::optional<FileText> ReadFileIfPresent(const std::string& path)
+bool IsPresent(const std::string& path)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return std::nullopt;
-    return ReadFile(path);
+    return stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return entries;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.emplace_back(name);
+    }
+    closedir(listing);
+    return entries;
 }
 
 unsigned CodePageNumber()
