@@ -148,19 +148,13 @@ const char kTemplateNotUtf8[] =
 std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
                                          LeadByteTest isLeadByte)
 {
+    // Each name more to ask for costs a run about a half per cent (a missing name is a
+    // lookup of the file system), so the rare mixed cases are not asked for.
     std::vector<AnsiString> names;
-    for (const char* ext : {".dof", ".cfg"}) {
-        // Lower case first, then upper case, then the mixed ones.
-        for (const unsigned upper : {0u, 7u, 1u, 2u, 3u, 4u, 5u, 6u}) {
-            std::string cased = ext;
-            for (unsigned at = 0; at < 3; ++at) {
-                if (upper & (1u << at))
-                    cased[at + 1] = static_cast<char>(cased[at + 1] - 'a' + 'A');
-            }
-            names.push_back(ChangeFileExt(sourcePath, cased, isLeadByte));
-            if (caseBlind)
-                break;
-        }
+    for (const char* ext : {".dof", ".DOF", ".cfg", ".CFG"}) {
+        if (caseBlind && (ext[1] == 'D' || ext[1] == 'C'))
+            continue;
+        names.push_back(ChangeFileExt(sourcePath, ext, isLeadByte));
     }
     return names;
 }

@@ -50,8 +50,9 @@ struct OptionsFile {
 };
 
 /// The names an options file of the source may have, in the order they are looked for:
-/// the source's with ".dof", in every case of the extension where file names are not
-/// case-blind, then the same with ".cfg".
+/// the source's with ".dof", then with ".cfg"; where file names are not case-blind, each
+/// in lower case, then in upper case.
+///   "d6/Jcl.dpk" => d6/Jcl.dof, d6/Jcl.DOF, d6/Jcl.cfg, d6/Jcl.CFG
 ///   "src\Jcl.dpk" case-blind => src\Jcl.dof, src\Jcl.cfg
 std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
                                          LeadByteTest isLeadByte);

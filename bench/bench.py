@@ -25,10 +25,10 @@ each other in chains of ten, given in the reverse of their build order) with one
 `quillan --group` process, against one process per package, and against the floor of one
 `cat` that reads every source and output and writes them all to one file.
 
-With --baseline EXE (another build, its own defpackage.bpt beside it), a baseline row
-converts the same real batch and the same library, half of their packages with a Delphi
-options file (.dof) beside them as in published libraries, with both executables in
-turn, package by package and group run by group run, and gives the time of the one
+With --baseline EXE (another build, its own defpackage.bpt beside it), two baseline rows
+convert the same real batch and the same library, as they are and with a Delphi options
+file (.dof) beside half of their packages as in published libraries, with both
+executables in turn, package by package and group run by group run, and gives the time of the one
 against the other.
 
 Every process is started by a small runner (measure.cpp) that takes the wall time
@@ -394,18 +394,21 @@ def write_options_files(bases):
             f.write(DOF_TEXT)
 
 
-def measure_baseline(exe, baseline, work, packages, library, runs):
-    """The real batch and a library, each with options files, converted by exe and by
-    baseline in turn: package by package for the batch, group run by group run."""
+def measure_baseline(exe, baseline, work, packages, library, runs, with_options):
+    """The real batch and a library, with options files beside half of their packages or
+    without, converted by exe and by baseline in turn: package by package for the batch,
+    group run by group run."""
     folder = os.path.join(work, "versus")
     os.mkdir(folder)
     rng = random.Random(17)
     batch = [base for base, _ in (write_real_package(folder, i, rng) for i in range(packages))]
-    write_options_files(batch)
+    if with_options:
+        write_options_files(batch)
     lib_folder = os.path.join(work, "versus-lib")
     os.mkdir(lib_folder)
     sources = write_library(lib_folder, library)
-    write_options_files([s[:-4] for s in sources])
+    if with_options:
+        write_options_files([s[:-4] for s in sources])
     group = os.path.join(lib_folder, "Library")
     for tool in (exe, baseline):  # warm-up
         for base in batch:
@@ -570,17 +573,20 @@ def main():
                   f"({group['group'] / group['singles']:.3f} x), one cat of every file "
                   f"{group['floor'] * 1e3:.1f} ms ({group['group'] / group['floor']:.2f} x floor, "
                   f"{group['runs']} runs)", flush=True)
-        versus = None
+        versus = []
         if args.baseline:
             baseline = os.path.abspath(args.baseline)
-            versus = measure_baseline(exe, baseline, work, args.batch or 300, args.group or 500,
-                                      args.baseline_runs)
-            for row in ("batch", "group"):
-                mine, theirs = versus[row]
-                low, high = versus[row + "_spread"]
-                print(f"{'baseline':>9} {row} with options files: {mine * 1e3:.1f} ms, baseline "
-                      f"{theirs * 1e3:.1f} ms: {versus[row + '_ratio']:.3f} x baseline (runs "
-                      f"{low:.3f} to {high:.3f}, {versus['runs']} runs)", flush=True)
+            for with_options in (False, True):
+                v = measure_baseline(exe, baseline, work, args.batch or 300, args.group or 500,
+                                     args.baseline_runs, with_options)
+                v["what"] = "with options files" if with_options else "as it is"
+                versus.append(v)
+                for row in ("batch", "group"):
+                    mine, theirs = v[row]
+                    low, high = v[row + "_spread"]
+                    print(f"{'baseline':>9} {row} {v['what']}: {mine * 1e3:.1f} ms, baseline "
+                          f"{theirs * 1e3:.1f} ms: {v[row + '_ratio']:.3f} x baseline (runs "
+                          f"{low:.3f} to {high:.3f}, {v['runs']} runs)", flush=True)
         lines = []
         if args.lines > 0:
             lines = measure_lines(exe, work, args.lines, args.lines_runs)
@@ -605,9 +611,10 @@ def main():
     if group:
         verdicts.append(("group: one group run / one run a package",
                          group["group"] / group["singles"], 0.2))
-    if versus:
-        verdicts.append(("baseline: batch / the baseline's", versus["batch_ratio"], 1.05))
-        verdicts.append(("baseline: group / the baseline's", versus["group_ratio"], 1.05))
+    for v in versus:
+        for row in ("batch", "group"):
+            verdicts.append((f"baseline: {row} {v['what']} / the baseline's",
+                             v[row + "_ratio"], 1.05))
     for short, long in ((0, 1), (2, 3)):
         if len(lines) > long:
             verdicts.append((f"lines: {lines[short]['name']} RSS / bound",

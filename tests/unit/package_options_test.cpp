@@ -182,12 +182,8 @@ TEST(OptionsFile, NamesLookedFor)
 {
     EXPECT_EQ(OptionsFileNames("src\\Jcl.dpk", true, NoLeadBytes),
               (std::vector<AnsiString>{"src\\Jcl.dof", "src\\Jcl.cfg"}));
-    const std::vector<AnsiString> names = OptionsFileNames("d6/Jcl.dpk", false, NoLeadBytes);
-    ASSERT_EQ(names.size(), 16u);
-    EXPECT_EQ(names[0], "d6/Jcl.dof");
-    EXPECT_EQ(names[1], "d6/Jcl.DOF");
-    EXPECT_EQ(names[7], "d6/Jcl.dOF");
-    EXPECT_EQ(names[8], "d6/Jcl.cfg");
+    EXPECT_EQ(OptionsFileNames("d6/Jcl.dpk", false, NoLeadBytes),
+              (std::vector<AnsiString>{"d6/Jcl.dof", "d6/Jcl.DOF", "d6/Jcl.cfg", "d6/Jcl.CFG"}));
 }
 
 TEST(OptionsFile, WarningsAndNothingFromAFileThatCannotBeRead)
