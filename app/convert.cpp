@@ -161,10 +161,9 @@ std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool case
 
 std::optional<AnsiString> OptionsFileFinder::Find(const AnsiString& sourcePath)
 {
-    const std::vector<AnsiString> names =
-        OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte);
     if (!listFolders_) {
-        for (const AnsiString& name : names) {
+        for (const AnsiString& name :
+             OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
             if (platform::IsPresent(name))
                 return name;
         }
@@ -180,12 +179,20 @@ std::optional<AnsiString> OptionsFileFinder::Find(const AnsiString& sourcePath)
     const AnsiString folder = sourcePath.substr(0, cut);
     auto listed = folders_.find(folder);
     if (listed == folders_.end()) {
+        // Only the entries that may be options files are kept: most folders hold none.
         std::unordered_set<AnsiString> entries;
-        for (std::string& entry : platform::FolderEntries(folder))
-            entries.insert(std::move(entry));
+        for (std::string& entry : platform::FolderEntries(folder)) {
+            const std::string_view ext = ExtractFileExt(entry, platform::IsLeadByte);
+            if (EqualsUpperCase(ext, ".DOF", AsciiUpper) ||
+                EqualsUpperCase(ext, ".CFG", AsciiUpper))
+                entries.insert(std::move(entry));
+        }
         listed = folders_.emplace(folder, std::move(entries)).first;
     }
-    for (const AnsiString& name : names) {
+    if (listed->second.empty())
+        return std::nullopt;
+    for (const AnsiString& name :
+         OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
         if (listed->second.count(name.substr(cut)))
             return name;
     }

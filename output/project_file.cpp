@@ -443,13 +443,13 @@ AnsiString ImageBaseOption(std::optional<std::uint32_t> base)
 }
 
 /// Appends an INI line to the IDE's options: the key and the value written for XML, and
-/// a line break, which the template's lines make CR LF.
+/// CR LF, as the project's lines end, so that the filled template need not be made again.
 void AppendIniLine(XmlValue& lines, std::string_view key, std::string_view value)
 {
     AppendXml(lines, key);
     lines.text += '=';
     AppendXml(lines, value);
-    lines.text += '\n';
+    lines.text += "\r\n";
 }
 
 /// The IDE's [Linker] section after a blank line, when the library has a prefix, a
@@ -459,7 +459,7 @@ XmlValue LinkerLines(const AnsiString& prefix, const AnsiString& suffix, const A
     XmlValue lines;
     if (prefix.empty() && suffix.empty() && version.empty())
         return lines;
-    lines.text = "\n[Linker]\n";
+    lines.text = "\r\n[Linker]\r\n";
     AppendIniLine(lines, "LibPrefix", prefix);
     AppendIniLine(lines, "LibSuffix", suffix);
     AppendIniLine(lines, "LibVersion", version);
@@ -486,7 +486,7 @@ void AppendVersionSection(XmlValue& lines, const char* section,
                           const std::vector<IniEntry>& given, UpperMapping upper)
 {
     lines.text += section;
-    lines.text += '\n';
+    lines.text += "\r\n";
     std::vector<bool> taken(given.size());
     for (const auto& [key, value] : usual) {
         std::string_view chosen = value;
@@ -510,23 +510,26 @@ XmlValue VersionLines(const DelphiOptions& options, UpperMapping upper)
 {
     XmlValue lines;
     AppendVersionSection(lines, "[Version Info]", kVersionInfo, options.versionInfo, upper);
-    lines.text += '\n';
+    lines.text += "\r\n";
     AppendVersionSection(lines, "[Version Info Keys]", kVersionKeys, options.versionKeys, upper);
-    lines.text.pop_back();
+    lines.text.resize(lines.text.size() - 2);
     return lines;
 }
 
-/// Values 15 and 18 on: the library's name, and what the package's directives and its
-/// options file say, the directives first.
+/// Values 15 and 18 on, the longer ones only where the template takes them: the
+/// library's name, and what the package's directives and its options file say, the
+/// directives first.
 void MakeOptionValues(ProjectValues& values, const PackageSource& package,
                       const AnsiString& baseName, const PackageSettings& settings,
-                      const CodePage& codePage)
+                      const UsedValues& used, const CodePage& codePage)
 {
     const DelphiOptions& options = settings.options;
     AppendXml(values.libraryFile, LibraryName(baseName, package, settings));
-    CompilerSwitches switches = options.switches;
-    OverlaySwitches(switches, package.switches);
-    AppendXml(values.switches, SwitchOptions(switches));
+    if (used[17]) {
+        CompilerSwitches switches = options.switches;
+        OverlaySwitches(switches, package.switches);
+        AppendXml(values.switches, SwitchOptions(switches));
+    }
     values.symbols = SymbolOption(options.conditionals, package.defines, codePage.upper);
     values.includeFolders = IncludeOption(options.includeFolders);
     values.imageBase.text =
@@ -534,7 +537,12 @@ void MakeOptionValues(ProjectValues& values, const PackageSource& package,
     values.linkerLines =
         LinkerLines(package.libPrefix.value_or(""), LibrarySuffix(package, settings),
                     package.libVersion.value_or(""));
-    values.versionLines = VersionLines(options, codePage.upper);
+    if (used[22]) {
+        // Most packages have no version information of their own: the template's lines.
+        static const XmlValue usual = VersionLines({}, codePage.upper);
+        const bool given = !options.versionInfo.empty() || !options.versionKeys.empty();
+        values.versionLines = given ? VersionLines(options, codePage.upper) : usual;
+    }
 }
 
 /// The values for the package, those of the lists only where the template takes them. It
@@ -557,7 +565,7 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
     values.unitFolders = UnitFolders(package.containsList, settings.options.unitFolders, codePage);
-    MakeOptionValues(values, package, baseName, settings, codePage);
+    MakeOptionValues(values, package, baseName, settings, used, codePage);
     // A '"' would end the linker's -D"..." early, and the options after it would be read
     // as the linker's own.
     AnsiString description = std::move(package.description);

@@ -53,43 +53,56 @@ const char* SymbolInfo(const AnsiString& now, bool references, bool on)
     return on ? (now == "+" ? "+" : "D") : "-";
 }
 
+/// True when letter is a switch that takes setting: '+' or '-' for every switch, a size
+/// for 'A' and 'Z', 'D' for 'Y'.
+bool ValidSetting(char letter, std::string_view setting)
+{
+    if (kSwitchLetters.find(letter) == std::string_view::npos)
+        return false;
+    if (setting == "+" || setting == "-")
+        return true;
+    if (letter == 'A')
+        return setting == "1" || setting == "2" || setting == "4" || setting == "8";
+    if (letter == 'Z')
+        return setting == "1" || setting == "2" || setting == "4";
+    return letter == 'Y' && setting == "D";
+}
+
 } // namespace
 
 bool SetSwitch(CompilerSwitches& switches, char letter, std::string_view setting)
 {
-    if (kSwitchLetters.find(letter) == std::string_view::npos)
+    if (!ValidSetting(letter, setting))
         return false;
-    const bool onOff = setting == "+" || setting == "-";
-    const bool valid =
-        (letter == 'A' &&
-         (onOff || setting == "1" || setting == "2" || setting == "4" || setting == "8")) ||
-        (letter == 'Z' && (onOff || setting == "1" || setting == "2" || setting == "4")) ||
-        (letter == 'Y' && (onOff || setting == "D")) ||
-        (letter != 'A' && letter != 'Z' && letter != 'Y' && onOff);
-    if (valid)
-        SwitchOf(switches, letter) = AnsiString(setting);
-    return valid;
+    SwitchOf(switches, letter) = AnsiString(setting);
+    return true;
 }
 
 bool SetLetterSwitches(CompilerSwitches& switches, std::string_view text, UpperMapping upper)
 {
-    CompilerSwitches set = switches;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = TrimView(text.substr(0, comma));
-        if (item.size() < 2)
-            return false;
-        const char letter = static_cast<char>(upper(static_cast<unsigned char>(item[0])));
-        std::string_view setting = item.substr(1);
-        const char d =
-            letter == 'Y' ? static_cast<char>(upper(static_cast<unsigned char>(setting[0]))) : '\0';
-        if (!SetSwitch(set, letter, d == 'D' && setting.size() == 1 ? "D" : setting))
-            return false;
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
+    // Every item is checked before any is set: one that is no switch leaves all unset.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string_view rest = text;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = TrimView(rest.substr(0, comma));
+            if (item.size() < 2)
+                return false;
+            const char letter = static_cast<char>(upper(static_cast<unsigned char>(item[0])));
+            const std::string_view setting =
+                letter == 'Y' && item.size() == 2 &&
+                        upper(static_cast<unsigned char>(item[1])) == 'D'
+                    ? std::string_view("D")
+                    : item.substr(1);
+            if (!ValidSetting(letter, setting))
+                return false;
+            if (pass == 1)
+                SwitchOf(switches, letter) = AnsiString(setting);
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
     }
-    switches = set;
     return true;
 }
 
