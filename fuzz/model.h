@@ -859,7 +859,7 @@ struct Piece {
 
 /// Splits a template, the text of a line list, into pieces. False when the formatter
 /// must reject it: any '%' that neither "%%" nor a "%s" with flags "-+ #0", width and
-/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "14" right
+/// precision digits starts, where "%s" may name its value as "%N$s" (N "1" to "23" right
 /// after the '%', at most the number of values), a width or precision beyond INT_MAX,
 /// or more plain "%s" than the first six values. After a rejection, pieces holds what
 /// came before the rejected sequence and rejectedAt (when given) the offset of its '%'.
@@ -893,7 +893,7 @@ inline bool ParseTemplate(const std::string& text, std::size_t valueCount,
         const std::string number = text.substr(j, numberEnd - j);
         long long position = 0; // none
         if (numberEnd < text.size() && text[numberEnd] == '$') {
-            for (int n = 1; n <= 14; ++n) {
+            for (int n = 1; n <= 23; ++n) {
                 if (number == std::to_string(n)) {
                     position = n;
                     j = numberEnd + 1;
