@@ -75,6 +75,25 @@ TEST(Group, ALibraryKeepsItsOwnOptionsAndTheSuffixGiven)
                   ReadFileBytes(folder + "/expected/" + project));
     }
     EXPECT_EQ(box.Read("packages/TallyLib.bpg"), ReadFileBytes(folder + "/expected/TallyLib.bpg"));
+    // A run of one package finds its options file as the group does.
+    const RunResult single = box.Run({"--lib-suffix", "C60", "packages/d6/dclTally.dpk"});
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(box.Read("packages/d6/dclTally.bpk"),
+              ReadFileBytes(folder + "/expected/dclTally.bpk"));
+    // An options file that cannot be read, or a line of it, is told and passed over.
+    box.MakeDir("packages/d6/dclTally.dof");
+    const RunResult folderInItsPlace = box.Run({"packages/d6/dclTally.dpk"});
+    EXPECT_EQ(folderInItsPlace.status, 0);
+    EXPECT_EQ(Warnings(folderInItsPlace),
+              "Warning: Cannot open file packages/d6/dclTally.dof; the options file is not used\n");
+    box.Write("packages/d6/Broken.dpk", "package Broken;\r\n{$O+}\r\nend.\r\n");
+    box.Write("packages/d6/Broken.cfg", "-$A8\r\nA8\r\n");
+    const RunResult broken = box.Run({"packages/d6/Broken.dpk"});
+    EXPECT_EQ(broken.status, 0);
+    EXPECT_EQ(Warnings(broken), "Warning: packages/d6/Broken.cfg, line 2: cannot be read; the "
+                                "options file is not used\n");
+    EXPECT_NE(box.Read("packages/d6/Broken.bpk").find("<PFLAGS value=\"-$YD -$W -$O+ -$A8 -v"),
+              std::string::npos);
 
     // Without the options files and with an empty suffix, the sources alone speak.
     std::remove((box.Work() + "/packages/d6/TallyCore.DOF").c_str());
