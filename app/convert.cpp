@@ -290,7 +290,9 @@ std::optional<OptionsFile> ReadOptionsFile(const AnsiString& sourcePath,
                                          platform::UpperChar);
         return OptionsFile{*path, platform::ReadFile(*path),
                            dof ? OptionsForm::Dof : OptionsForm::Cfg};
-    } catch (...) {
+    } catch (const Exception&) {
+        // The tool's own failures of opening and reading; running out of memory still
+        // fails the run.
         warnings.push_back(
             FailureMessage(std::current_exception(), platform::SystemCodePage().utf8) +
             "; the options file is not used");
