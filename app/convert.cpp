@@ -196,19 +196,95 @@ const char kTemplateNotUtf8[] =
 /// The project of the source and the template as MakeProject makes it, but for what the
 /// base name may hold.
 Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
-                          const CodePage& codePage, unsigned codePageNumber,
-                          const ProjectPlace& place);
+                          const PackageSettings& settings, const CodePage& codePage,
+                          unsigned codePageNumber, const ProjectPlace& place);
 
 } // namespace
 
+std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
+                                         LeadByteTest isLeadByte)
+{
+    // Each name more to ask for costs a run about a half per cent (a missing name is a
+    // lookup of the file system), so the rare mixed cases are not asked for.
+    std::vector<AnsiString> names;
+    for (const char* ext : {".dof", ".DOF", ".cfg", ".CFG"}) {
+        if (caseBlind && (ext[1] == 'D' || ext[1] == 'C'))
+            continue;
+        names.push_back(ChangeFileExt(sourcePath, ext, isLeadByte));
+    }
+    return names;
+}
+
+std::optional<AnsiString> OptionsFileFinder::Find(const AnsiString& sourcePath)
+{
+    if (!listFolders_) {
+        for (const AnsiString& name :
+             OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
+            if (platform::IsPresent(name))
+                return name;
+        }
+        return std::nullopt;
+    }
+    // The file system's own folder: up to the last '/', and on Windows '\\' or ':'.
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at < sourcePath.size(); ++at) {
+        const char c = sourcePath[at];
+        if (c == '/' || (platform::kCaseBlindFileNames && (c == '\\' || c == ':')))
+            cut = at + 1;
+    }
+    const AnsiString folder = sourcePath.substr(0, cut);
+    auto listed = folders_.find(folder);
+    if (listed == folders_.end()) {
+        // Only the entries that may be options files are kept: most folders hold none.
+        std::unordered_set<AnsiString> entries;
+        for (std::string& entry : platform::FolderEntries(folder)) {
+            const std::string_view ext = ExtractFileExt(entry, platform::IsLeadByte);
+            if (EqualsUpperCase(ext, ".DOF", AsciiUpper) ||
+                EqualsUpperCase(ext, ".CFG", AsciiUpper))
+                entries.insert(std::move(entry));
+        }
+        listed = folders_.emplace(folder, std::move(entries)).first;
+    }
+    if (listed->second.empty())
+        return std::nullopt;
+    for (const AnsiString& name :
+         OptionsFileNames(sourcePath, platform::kCaseBlindFileNames, platform::IsLeadByte)) {
+        if (listed->second.count(name.substr(cut)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings& warnings)
+{
+    if (file.text.looksLikeUtf16) {
+        warnings.push_back(file.path +
+                           ": the file looks like UTF-16 without its byte-order mark; its "
+                           "options are not used");
+        return {};
+    }
+    DelphiOptions options = ParseOptionsFile(file.text.text, file.form, upper);
+    if (options.badLine) {
+        warnings.push_back(file.path + ", line " + std::to_string(options.badLine) +
+                           ": cannot be read; the options file is not used");
+        return {};
+    }
+    for (const AnsiString& folder : options.macroFolders) {
+        warnings.push_back(file.path + ": the folder " + folder +
+                           " names a macro of the Delphi IDE and is left out");
+    }
+    return options;
+}
+
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber, const ProjectPlace& place)
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber, const ProjectPlace& place)
 {
     // The base name is the only text of the project not read from a file: in UTF-8 it
     // may be bytes that are none, which fail the run where the project would hold them.
     const bool nameUnreadable = codePage.utf8 && !IsReadableUtf8(names.baseName);
-    Project project = MakeProjectOfText(names, std::move(source), std::move(templateText), codePage,
-                                        codePageNumber, place);
+    Project project = MakeProjectOfText(names, std::move(source), std::move(templateText), settings,
+                                        codePage, codePageNumber, place);
     if (nameUnreadable && !IsReadableUtf8(project.text))
         throw ConvertFailure(names.sourcePath, codePageNumber, kNameNotUtf8);
     return project;
@@ -217,8 +293,8 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 namespace {
 
 Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
-                          const CodePage& codePage, unsigned codePageNumber,
-                          const ProjectPlace& place)
+                          const PackageSettings& settings, const CodePage& codePage,
+                          unsigned codePageNumber, const ProjectPlace& place)
 {
     // Every character of the template is written, or is part of a '%' sequence.
     if (templateText.find(kUnreadable) != AnsiString::npos)
@@ -231,8 +307,9 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
         project.warnings =
             PackageWarnings(names, source, templateText, package, codePage, kUnreadable);
         project.requiresList = package.requiresList;
+        project.libraryName = LibraryName(names.baseName, package, settings);
         project.text = MakeProjectFile(std::move(templateText), projectNames, std::move(package),
-                                       codePage, place);
+                                       settings, codePage, place);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -249,11 +326,13 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
     project.warnings =
         PackageWarnings(names, source, templateText, package, codePage, standIns->first);
     project.requiresList = package.requiresList;
-    project.text = MakeProjectFile(templateText, projectNames, std::move(package), codePage, place);
+    project.libraryName = LibraryName(names.baseName, package, settings);
+    project.text =
+        MakeProjectFile(templateText, projectNames, std::move(package), settings, codePage, place);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
             ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
-            codePage, place) != project.text)
+            settings, codePage, place) != project.text)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
 }
@@ -294,6 +373,29 @@ AnsiString ReadTemplate(const AnsiString& path)
     }
 }
 
+/// The source's options file, as optionsFiles finds it; nothing when there is none. One
+/// that is there but cannot be read gives a warning and nothing.
+std::optional<OptionsFile> ReadOptionsFile(const AnsiString& sourcePath,
+                                           OptionsFileFinder& optionsFiles, Warnings& warnings)
+{
+    const std::optional<AnsiString> path = optionsFiles.Find(sourcePath);
+    if (!path)
+        return std::nullopt;
+    try {
+        const bool dof = EqualsUpperCase(ExtractFileExt(*path, platform::IsLeadByte), ".DOF",
+                                         platform::UpperChar);
+        return OptionsFile{*path, platform::ReadFile(*path),
+                           dof ? OptionsForm::Dof : OptionsForm::Cfg};
+    } catch (const Exception&) {
+        // The tool's own failures of opening and reading; running out of memory still
+        // fails the run.
+        warnings.push_back(
+            FailureMessage(std::current_exception(), platform::SystemCodePage().utf8) +
+            "; the options file is not used");
+        return std::nullopt;
+    }
+}
+
 /// The two outputs made from the inputs read: the project and the package main source.
 struct Outputs {
     Project project;
@@ -301,17 +403,29 @@ struct Outputs {
 };
 
 Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText,
-                    const ProjectPlace& place)
+                    const ProjectPlace& place, OptionsFileFinder& optionsFiles)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
+    const CodePage codePage = platform::SystemCodePage();
+    Warnings optionWarnings;
+    PackageSettings settings;
+    settings.libSuffix = names.libSuffix;
+    const std::optional<OptionsFile> optionsFile =
+        ReadOptionsFile(names.sourcePath, optionsFiles, optionWarnings);
+    if (optionsFile)
+        settings.options = ReadOptions(*optionsFile, codePage.upper, optionWarnings);
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
     const bool convert =
         codePageNumber != kUtf8CodePage &&
-        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName));
+        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName) &&
+          (!optionsFile || IsAscii(optionsFile->text.text)) &&
+          (!names.libSuffix || IsAscii(*names.libSuffix)));
     Outputs outputs;
-    outputs.project = MakeProject(names, std::move(source), std::move(templateText),
-                                  platform::SystemCodePage(), codePageNumber, place);
+    outputs.project = MakeProject(names, std::move(source), std::move(templateText), settings,
+                                  codePage, codePageNumber, place);
+    outputs.project.warnings.insert(outputs.project.warnings.end(), optionWarnings.begin(),
+                                    optionWarnings.end());
     if (convert)
         outputs.project.text = platform::SystemTextToUtf8(std::move(outputs.project.text));
     // The stamp is the time the project file was complete.
@@ -334,9 +448,10 @@ platform::Backup SourceFileBackup(const RunNames& names)
 /// Makes the two outputs from the inputs read and writes them, or with check only tells
 /// which of them would change.
 Project WriteProject(const RunNames& names, FileText source, AnsiString templateText,
-                     const ProjectPlace& place, bool check)
+                     const ProjectPlace& place, OptionsFileFinder& optionsFiles, bool check)
 {
-    Outputs outputs = MakeOutputs(names, std::move(source), std::move(templateText), place);
+    Outputs outputs =
+        MakeOutputs(names, std::move(source), std::move(templateText), place, optionsFiles);
     if (check) {
         if (platform::WouldChange(names.projectPath, outputs.project.text, ProjectBackup(names)))
             outputs.project.wouldChange.push_back(names.projectPath);
@@ -394,10 +509,11 @@ Project ConvertPackage(const RunNames& runNames, bool check, UpperMapping fileNa
     RunNames names = runNames;
     FileText source = ReadPackageSource(names);
     AnsiString templateText = ReadTemplate(names.templatePath);
+    OptionsFileFinder optionsFiles(false);
     return WriteProject(
         names, std::move(source), std::move(templateText),
         PlaceOf(names, platform::FullPath, fileNameFold, platform::SystemCodePage().isLeadByte),
-        check);
+        optionsFiles, check);
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -412,11 +528,11 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
 }
 
 Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
-                       const ProjectPlace& place, bool check)
+                       const ProjectPlace& place, OptionsFileFinder& optionsFiles, bool check)
 {
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);
-    return WriteProject(names, std::move(source), sharedTemplate.text, place, check);
+    return WriteProject(names, std::move(source), sharedTemplate.text, place, optionsFiles, check);
 }
 
 AnsiString MissingTemplateNote()

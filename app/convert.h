@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// The file names of one conversion, each made once from the argument as typed.
@@ -21,6 +24,7 @@ struct RunNames {
     AnsiString templatePath; // the template in the program's folder
     AnsiString outputFolder; // where the outputs are written, ending in a delimiter; ""
                              // beside the source
+    std::optional<AnsiString> libSuffix; // the library's suffix the run gives, if any
 };
 
 /// The names for the argument, with the template in programDirectory, and the outputs in
@@ -53,7 +57,43 @@ struct Project {
     Warnings warnings;
     TStringList requiresList; // the packages the source requires, for a group's order
     TStringList wouldChange; // in a check, the outputs that a run would write anew
+    AnsiString libraryName; // the library it makes, for a group's target
 };
+
+/// An options file read beside a package source.
+struct OptionsFile {
+    AnsiString path;
+    FileText text;
+    OptionsForm form = OptionsForm::Dof;
+};
+
+/// The names an options file of the source may have, in the order they are looked for:
+/// the source's with ".dof", then with ".cfg"; where file names are not case-blind, each
+/// in lower case, then in upper case.
+///   "d6/Jcl.dpk" => d6/Jcl.dof, d6/Jcl.DOF, d6/Jcl.cfg, d6/Jcl.CFG
+///   "src\Jcl.dpk" case-blind => src\Jcl.dof, src\Jcl.cfg
+std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
+                                         LeadByteTest isLeadByte);
+
+/// Where a run looks for the options files of its sources (OptionsFileNames). A run of
+/// many packages, where file names are not case-blind, lists each folder once instead of
+/// asking for each name.
+class OptionsFileFinder {
+public:
+    explicit OptionsFileFinder(bool listFolders) : listFolders_(listFolders) {}
+
+    /// The first name of the source's options file that is there; nothing for none.
+    std::optional<AnsiString> Find(const AnsiString& sourcePath);
+
+private:
+    bool listFolders_;
+    std::unordered_map<AnsiString, std::unordered_set<AnsiString>> folders_; // by folder
+};
+
+/// The options a read options file gives, adding to warnings those about it: a line
+/// that could not be read, after which it gives nothing, and each folder left out
+/// because it names a macro.
+DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings& warnings);
 
 /// The project file for the package source as it was read and the template's text, all
 /// named by names, in the code page whose rules and number are given. A character of
@@ -64,10 +104,11 @@ struct Project {
 /// follows the NUL that ended the source, when it has no package line, and when its package line
 /// names another package than the file's name does, other than in case; for a source that looks
 /// like UTF-16 without its byte-order mark, only that.
-/// place says where the project stands (MakeProjectFile).
+/// settings are what the options file and the run add to the source; place says where the
+/// project stands (MakeProjectFile).
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,
-                    const CodePage& codePage, unsigned codePageNumber,
-                    const ProjectPlace& place = {});
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber, const ProjectPlace& place = {});
 
 /// The packages the source requires and the units it contains, as MakeProject reads them,
 /// without a name or unit that holds a character that could not be read (none when the
@@ -78,14 +119,15 @@ PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName
 
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
-/// the rest. Reads the two inputs, then writes the project file and the package main
-/// source, each complete before the next step (the output folder made first when it is
-/// missing), and returns the project with MakeProject's warnings. An output replaced by
-/// other bytes is kept as its backup; the package main source only when more than its
-/// generation stamp changed. With check, nothing is written: the project names the
-/// outputs that a run would write with other bytes by that rule (platform::WouldChange),
-/// or that do not exist yet. Full paths are compared by fileNameFold (exactly when it is
-/// null). Every failure leaves as an exception.
+/// the rest. Reads the two inputs and the source's options file when it has one (see
+/// OptionsFileNames), then writes the project file and the package main source, each
+/// complete before the next step (the output folder made first when it is missing), and
+/// returns the project with MakeProject's warnings. An output replaced by other bytes is
+/// kept as its backup; the package main source only when more than its generation stamp
+/// changed. With check, nothing is written: the project names the outputs that a run
+/// would write with other bytes by that rule (platform::WouldChange), or that do not
+/// exist yet. Full paths are compared by fileNameFold (exactly when it is null). Every
+/// failure leaves as an exception.
 Project ConvertPackage(const RunNames& names, bool check = false,
                        UpperMapping fileNameFold = nullptr);
 
@@ -106,9 +148,11 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path);
 
 /// ConvertPackage with the source (ReadPackageSource) and the template already read,
 /// which fails as ConvertPackage would: after the source, a template that could not be
-/// read is reported. place says where the project stands.
+/// read is reported. place says where the project stands; its options file is found by
+/// optionsFiles.
 Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
-                       const ProjectPlace& place, bool check = false);
+                       const ProjectPlace& place, OptionsFileFinder& optionsFiles,
+                       bool check = false);
 
 /// The note after the error for a template that is not in the program's folder: where
 /// the tool looks and how to put it there.

@@ -56,7 +56,7 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
 /// A package that was converted, as its group needs it.
 struct GroupMember {
     AnsiString baseName;
-    GroupTarget target; // as MakeGroupTargets made it
+    GroupTarget target; // as MakeGroupTargets made it, with the library its project makes
     TStringList requiresList;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,18 +19,15 @@ namespace {
 
 // The program as users type it, for the usage text. On Windows "/?" asks for help as
 // it does for the system's own commands; elsewhere it is a path like any other.
-// File names are compared case-blind where the file system does. The Windows command
-// prompt expands no wildcard, so there the tool does.
+// The Windows command prompt expands no wildcard, so there the tool does.
 #ifdef _WIN32
 constexpr char kProgramName[] = "Quillan.exe";
 constexpr bool kSlashQuestionIsHelp = true;
-constexpr bool kCaseBlindFileNames = true;
 constexpr bool kExpandsWildcards = true;
 constexpr char kFolderDelimiter = '\\';
 #else
 constexpr char kProgramName[] = "quillan";
 constexpr bool kSlashQuestionIsHelp = false;
-constexpr bool kCaseBlindFileNames = false;
 constexpr bool kExpandsWildcards = false;
 constexpr char kFolderDelimiter = '/';
 #endif
@@ -207,7 +205,7 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
              const RunOptions& options, const AnsiString& outputFolder)
 {
     const CodePage codePage = platform::SystemCodePage();
-    const UpperMapping fileNameFold = kCaseBlindFileNames ? codePage.upper : nullptr;
+    const UpperMapping fileNameFold = platform::kCaseBlindFileNames ? codePage.upper : nullptr;
     std::vector<std::string> arguments = {group};
     arguments.insert(arguments.end(), packages.begin(), packages.end());
     const GroupNames names =
@@ -226,9 +224,14 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
     for (const AnsiString& warning : CheckGroupTargets(names.groupPath, targets))
         PrintWarning(warning);
     const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+    // Where names are not case-blind, each folder is listed once for all its packages'
+    // options files.
+    OptionsFileFinder optionsFiles(!platform::kCaseBlindFileNames);
     // Every source is read first, so that each project finds the packages of the group it
     // requires; a source that cannot be read fails its package alone.
     std::vector<RunNames> runs = names.packages; // each as its source was found
+    for (RunNames& run : runs)
+        run.libSuffix = options.libSuffix;
     std::vector<FileText> sources(runs.size());
     std::vector<std::exception_ptr> unread(runs.size());
     std::vector<const FileText*> read(runs.size(), nullptr);
@@ -253,9 +256,13 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
             if (unread[i])
                 std::rethrow_exception(unread[i]);
             Project project = ConvertPackage(package, std::move(sources[i]), sharedTemplate,
-                                             places[i], options.check);
+                                             places[i], optionsFiles, options.check);
             changed = PrintConverted(package, project, options.check) || changed;
-            members.push_back({package.baseName, targets[i], std::move(project.requiresList)});
+            // The library is named as the source's directives and the run name it.
+            GroupTarget target = targets[i];
+            target.library = std::move(project.libraryName);
+            members.push_back(
+                {package.baseName, std::move(target), std::move(project.requiresList)});
         } catch (...) {
             PrintFailure(std::current_exception());
             ++failed;
@@ -277,7 +284,6 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
         std::printf("Group %s is up to date.\n", Shown(names.groupPath).c_str());
     return CheckStatus(changed || groupChanged);
 }
-
 /// The packages of the command line with the argument files and (where the tool expands
 /// them) the wildcards replaced by what they stand for; at least one.
 std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
@@ -286,7 +292,7 @@ std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
     // Wildcards are matched in any case, as the system's own names are.
     const Expansion expansion = {platform::ReadFile,
                                  kExpandsWildcards ? platform::FolderNames : nullptr, codePage,
-                                 kCaseBlindFileNames ? codePage.upper : nullptr};
+                                 platform::kCaseBlindFileNames ? codePage.upper : nullptr};
     std::vector<AnsiString> packages = ExpandPackages(typed, expansion);
     if (packages.empty())
         throw Exception("No package to convert: the argument files name none",
@@ -314,15 +320,17 @@ int RunRequest(std::vector<std::string> arguments)
     }
     const std::vector<AnsiString> packages = Packages(line.packages);
     std::printf("Wait...\n");
-    const RunNames names = MakeRunNames(packages[0], platform::ProgramDirectory(),
-                                        platform::IsLeadByte, outputFolder);
+    RunNames names =
+        MakeRunNames(packages[0], platform::ProgramDirectory(), platform::IsLeadByte, outputFolder);
+    names.libSuffix = line.options.libSuffix;
     if (packages.size() > 1)
         PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath));
     const CodePage codePage = platform::SystemCodePage();
-    const bool changed = PrintConverted(
-        names,
-        ConvertPackage(names, line.options.check, kCaseBlindFileNames ? codePage.upper : nullptr),
-        line.options.check);
+    const bool changed =
+        PrintConverted(names,
+                       ConvertPackage(names, line.options.check,
+                                      platform::kCaseBlindFileNames ? codePage.upper : nullptr),
+                       line.options.check);
     return line.options.check ? CheckStatus(changed) : 0;
 }
 

@@ -25,6 +25,12 @@ each other in chains of ten, given in the reverse of their build order) with one
 `quillan --group` process, against one process per package, and against the floor of one
 `cat` that reads every source and output and writes them all to one file.
 
+With --baseline EXE (another build, its own defpackage.bpt beside it), two baseline rows
+convert the same real batch and the same library, as they are and with a Delphi options
+file (.dof) beside half of their packages as in published libraries, with both
+executables in turn, package by package and group run by group run, and gives the time of the one
+against the other.
+
 Every process is started by a small runner (measure.cpp) that takes the wall time
 around fork and wait4 and reports the child's own peak resident memory.
 """
@@ -364,6 +370,80 @@ def measure_group(exe, cat, work, packages, runs):
     }
 
 
+DOF_TEXT = "\r\n".join([
+    "[FileVersion]", "Version=6.0", "[Compiler]"] +
+    [f"{letter}={value}" for letter, value in zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                  "81110011100110111000011111")] +
+    ["ShowHints=1", "ShowWarnings=1",
+     "UnitAliases=WinTypes=Windows;WinProcs=Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE;",
+     "[Linker]", "MapFile=0", "OutputObjs=0", "ConsoleApp=1", "DebugInfo=0",
+     "MinStackSize=16384", "MaxStackSize=1048576", "ImageBase=4194304",
+     "ExeDescription=Components", "[Directories]", "OutputDir=", "UnitOutputDir=..\\lib",
+     "PackageDLLOutputDir=", "PackageDCPOutputDir=", "SearchPath=..\\include;..\\common",
+     "Packages=", "Conditionals=RELEASE", "DebugSourceDirs=", "UsePackages=0",
+     "[Parameters]", "RunParams=", "HostApplication=", "[Language]", "ActiveLang=",
+     "[Version Info]", "IncludeVerInfo=1", "AutoIncBuild=0", "MajorVer=2", "MinorVer=1",
+     "Release=0", "Build=0", "Locale=1033", "CodePage=1252", "[Version Info Keys]",
+     "CompanyName=", "FileDescription=", "FileVersion=2.1.0.0", "ProductVersion=2.1", ""])
+
+
+def write_options_files(bases):
+    """A .dof beside every second package."""
+    for base in bases[::2]:
+        with open(base + ".dof", "w", newline="") as f:
+            f.write(DOF_TEXT)
+
+
+def measure_baseline(exe, baseline, work, packages, library, runs, with_options):
+    """The real batch and a library, with options files beside half of their packages or
+    without, converted by exe and by baseline in turn: package by package for the batch,
+    group run by group run."""
+    folder = os.path.join(work, "versus")
+    os.mkdir(folder)
+    rng = random.Random(17)
+    batch = [base for base, _ in (write_real_package(folder, i, rng) for i in range(packages))]
+    if with_options:
+        write_options_files(batch)
+    lib_folder = os.path.join(work, "versus-lib")
+    os.mkdir(lib_folder)
+    sources = write_library(lib_folder, library)
+    if with_options:
+        write_options_files([s[:-4] for s in sources])
+    group = os.path.join(lib_folder, "Library")
+    for tool in (exe, baseline):  # warm-up
+        for base in batch:
+            convert(tool, base + ".dpk")
+        spawn([tool, "--group", group] + sources)
+    times = {exe: [], baseline: []}
+    groups = {exe: [], baseline: []}
+    for _ in range(runs):
+        sums = {exe: 0.0, baseline: 0.0}
+        for base in batch:
+            for tool in (exe, baseline):
+                sums[tool] += convert(tool, base + ".dpk")[0]
+        for tool in (exe, baseline):
+            times[tool].append(sums[tool])
+            wall, _, code = spawn([tool, "--group", group] + sources)
+            if code != 0:
+                sys.exit(f"group run of {tool} failed with status {code}")
+            groups[tool].append(wall)
+    shutil.rmtree(folder)
+    shutil.rmtree(lib_folder)
+    batch_ratios = [a / b for a, b in zip(times[exe], times[baseline])]
+    group_ratios = [a / b for a, b in zip(groups[exe], groups[baseline])]
+    return {
+        "packages": packages,
+        "library": library,
+        "batch": (statistics.median(times[exe]), statistics.median(times[baseline])),
+        "group": (statistics.median(groups[exe]), statistics.median(groups[baseline])),
+        "batch_ratio": statistics.median(batch_ratios),
+        "group_ratio": statistics.median(group_ratios),
+        "batch_spread": (min(batch_ratios), max(batch_ratios)),
+        "group_spread": (min(group_ratios), max(group_ratios)),
+        "runs": runs,
+    }
+
+
 def measure_lines(exe, work, megabytes, runs):
     """Many short lines against as many bytes of long ones: a package source of line ends
     alone, and a template of one-letter lines, each beside the same size in lines of 1 KiB.
@@ -432,6 +512,9 @@ def main():
     parser.add_argument("--lines", type=int, default=0,
                         help="megabytes of the many-lines rows (0 leaves them out)")
     parser.add_argument("--lines-runs", type=int, default=3, help="runs of each lines row")
+    parser.add_argument("--baseline", default=None,
+                        help="another quillan build to compare with on the batch and the group")
+    parser.add_argument("--baseline-runs", type=int, default=5, help="runs of the baseline row")
     parser.add_argument("--runner", default="build/bench/measure",
                         help="the measure program built from bench/measure.cpp")
     args = parser.parse_args()
@@ -490,6 +573,20 @@ def main():
                   f"({group['group'] / group['singles']:.3f} x), one cat of every file "
                   f"{group['floor'] * 1e3:.1f} ms ({group['group'] / group['floor']:.2f} x floor, "
                   f"{group['runs']} runs)", flush=True)
+        versus = []
+        if args.baseline:
+            baseline = os.path.abspath(args.baseline)
+            for with_options in (False, True):
+                v = measure_baseline(exe, baseline, work, args.batch or 300, args.group or 500,
+                                     args.baseline_runs, with_options)
+                v["what"] = "with options files" if with_options else "as it is"
+                versus.append(v)
+                for row in ("batch", "group"):
+                    mine, theirs = v[row]
+                    low, high = v[row + "_spread"]
+                    print(f"{'baseline':>9} {row} {v['what']}: {mine * 1e3:.1f} ms, baseline "
+                          f"{theirs * 1e3:.1f} ms: {v[row + '_ratio']:.3f} x baseline (runs "
+                          f"{low:.3f} to {high:.3f}, {v['runs']} runs)", flush=True)
         lines = []
         if args.lines > 0:
             lines = measure_lines(exe, work, args.lines, args.lines_runs)
@@ -514,6 +611,10 @@ def main():
     if group:
         verdicts.append(("group: one group run / one run a package",
                          group["group"] / group["singles"], 0.2))
+    for v in versus:
+        for row in ("batch", "group"):
+            verdicts.append((f"baseline: {row} {v['what']} / the baseline's",
+                             v[row + "_ratio"], 1.05))
     for short, long in ((0, 1), (2, 3)):
         if len(lines) > long:
             verdicts.append((f"lines: {lines[short]['name']} RSS / bound",

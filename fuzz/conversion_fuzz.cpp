@@ -200,7 +200,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string templateFileText = model::FileText(templateText);
     const bool templateUnreadable = model::HasUnreadable(templateFileText);
     std::vector<model::Piece> pieces;
-    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 17, pieces);
+    const bool accepted = model::ParseTemplate(model::Normalise(templateFileText), 23, pieces);
+    // Value 15 takes the source's library prefix and suffix, and values 18 to 23 its switch
+    // directives and options file, which the model does not read: such a template is only
+    // checked for its rejection.
+    const bool beyondModel = std::any_of(pieces.begin(), pieces.end(), [](const model::Piece& p) {
+        return p.isValue && (p.value == 14 || p.value >= 17);
+    });
+    if (accepted && beyondModel)
+        return 0;
     // A huge padding is valid, but only costs memory here; the formatter fills the
     // conversions before a rejected one, so those count too.
     if (model::LargestWidth(pieces) > 100000)

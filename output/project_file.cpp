@@ -7,11 +7,21 @@
 #include "text/string_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
 namespace {
+
+/// The library's suffix: the run's, else the source's, else none.
+AnsiString LibrarySuffix(const PackageSource& package, const PackageSettings& settings)
+{
+    if (settings.libSuffix)
+        return *settings.libSuffix;
+    return package.libSuffix.value_or("");
+}
 
 /// The runtime package every project imports first, even when the package requires it.
 const char kRuntimeImport[] = "rtl.bpi";
@@ -148,14 +158,16 @@ void AddUnitFolder(XmlValue& folders, std::unordered_set<AnsiString>& listed,
     folders.text += ';';
 }
 
-/// The folders of the units, then those the group adds, each once, each followed by ';':
-/// «src;..\Source;».
-XmlValue UnitFolders(const TStringList& units, const TStringList& groupFolders,
-                     const CodePage& codePage)
+/// The folders of the units, then the options file's unit folders (searched), then those
+/// the group adds, each once, each followed by ';': «src;..\Source;».
+XmlValue UnitFolders(const TStringList& units, const TStringList& searched,
+                     const TStringList& groupFolders, const CodePage& codePage)
 {
     XmlValue folders;
     std::unordered_set<AnsiString> listed;
     for (const AnsiString& folder : UnitFolderList(units, codePage))
+        AddUnitFolder(folders, listed, folder, codePage);
+    for (const AnsiString& folder : searched)
         AddUnitFolder(folders, listed, folder, codePage);
     for (const AnsiString& folder : groupFolders)
         AddUnitFolder(folders, listed, folder, codePage);
@@ -324,9 +336,15 @@ struct ProjectValues {
     XmlValue ideImports;
     XmlValue ideFileEntries;
     XmlValue pascalPackages;
-    XmlValue xmlLibraryName;
+    XmlValue libraryFile; // the library as the IDE names it
     XmlValue xmlResourceFile;
     XmlValue xmlMainSource;
+    XmlValue switches;
+    XmlValue symbols;
+    XmlValue includeFolders;
+    XmlValue imageBase;
+    XmlValue linkerLines;
+    XmlValue versionLines;
 };
 
 /// The values the template takes, each at its index (value N at N - 1).
@@ -383,16 +401,200 @@ void MakeIdeValues(ProjectValues& values, const PackageSource& package, const An
         add({name, NameOnly(name, isLeadByte), "BPITool"});
 }
 
+/// The switches the default template has always written, in its order, with their
+/// settings there: «-$YD -$W -$O- -$A8»; "" writes the letter alone.
+constexpr std::pair<char, const char*> kTemplateSwitches[] = {
+    {'Y', "D"}, {'W', ""}, {'O', "-"}, {'A', "8"}};
+
+/// The Pascal compiler's switches: those of the default template, each as the package
+/// sets it or else as there, then every other switch it sets, in the order of letters.
+///   O+ and R+ set => «-$YD -$W -$O+ -$A8 -$R+»
+AnsiString SwitchOptions(const CompilerSwitches& switches)
+{
+    AnsiString options;
+    const auto add = [&](char letter, const AnsiString& setting) {
+        if (!options.empty())
+            options += ' ';
+        options += "-$";
+        options += letter;
+        options += setting;
+    };
+    for (const auto& [letter, setting] : kTemplateSwitches) {
+        const AnsiString& set = switches[static_cast<std::size_t>(letter - 'A')];
+        add(letter, set.empty() ? AnsiString(setting) : set);
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const AnsiString& set = switches[static_cast<std::size_t>(letter - 'A')];
+        const bool inTemplate =
+            std::any_of(std::begin(kTemplateSwitches), std::end(kTemplateSwitches),
+                        [&](const auto& known) { return known.first == letter; });
+        if (!set.empty() && !inTemplate)
+            add(letter, set);
+    }
+    return options;
+}
+
+/// « -D» and the symbols, the options file's first, each once in any case, after ';':
+/// « -DRELEASE;X»; "" for none.
+XmlValue SymbolOption(const TStringList& conditionals, const TStringList& defines,
+                      UpperMapping upper)
+{
+    XmlValue option;
+    UniqueNames symbols(upper);
+    for (const TStringList* list : {&conditionals, &defines}) {
+        for (const AnsiString& symbol : *list)
+            symbols.Add(symbol);
+    }
+    for (const AnsiString& symbol : symbols.names) {
+        option.text += option.text.empty() ? " -D" : ";";
+        AppendXml(option, symbol);
+    }
+    return option;
+}
+
+/// « -I» and the include folders after ';', each as AppendXmlPath writes it; "" for none.
+XmlValue IncludeOption(const TStringList& folders)
+{
+    XmlValue option;
+    for (const AnsiString& folder : folders) {
+        option.text += option.text.empty() ? " -I" : ";";
+        AppendXmlPath(option, folder);
+    }
+    return option;
+}
+
+/// The linker's image base: « -b:0x48000000»; "" for none.
+AnsiString ImageBaseOption(std::optional<std::uint32_t> base)
+{
+    if (!base)
+        return AnsiString();
+    static const char kDigits[] = "0123456789ABCDEF";
+    AnsiString hex;
+    for (std::uint32_t rest = *base; rest != 0 || hex.empty(); rest /= 16)
+        hex.insert(hex.begin(), kDigits[rest % 16]);
+    return " -b:0x" + hex;
+}
+
+/// Appends an INI line to the IDE's options: the key and the value written for XML, and
+/// CR LF, as the project's lines end, so that the filled template need not be made again.
+void AppendIniLine(XmlValue& lines, std::string_view key, std::string_view value)
+{
+    AppendXml(lines, key);
+    lines.text += '=';
+    AppendXml(lines, value);
+    lines.text += "\r\n";
+}
+
+/// The IDE's [Linker] section after a blank line, when the library has a prefix, a
+/// suffix or a version; "" when it has none.
+XmlValue LinkerLines(const AnsiString& prefix, const AnsiString& suffix, const AnsiString& version)
+{
+    XmlValue lines;
+    if (prefix.empty() && suffix.empty() && version.empty())
+        return lines;
+    lines.text = "\r\n[Linker]\r\n";
+    AppendIniLine(lines, "LibPrefix", prefix);
+    AppendIniLine(lines, "LibSuffix", suffix);
+    AppendIniLine(lines, "LibVersion", version);
+    return lines;
+}
+
+/// The IDE's version sections with the values a project of no options file has.
+constexpr std::pair<const char*, const char*> kVersionInfo[] = {
+    {"IncludeVerInfo", "0"}, {"AutoIncBuild", "0"}, {"MajorVer", "1"}, {"MinorVer", "0"},
+    {"Release", "0"},        {"Build", "0"},        {"Debug", "0"},    {"PreRelease", "0"},
+    {"Special", "0"},        {"Private", "0"},      {"DLL", "0"},      {"Locale", "1033"},
+    {"CodePage", "1252"}};
+constexpr std::pair<const char*, const char*> kVersionKeys[] = {
+    {"CompanyName", ""},      {"FileDescription", ""}, {"FileVersion", "1.0.0.0"},
+    {"InternalName", ""},     {"LegalCopyright", ""},  {"LegalTrademarks", ""},
+    {"OriginalFilename", ""}, {"ProductName", ""},     {"ProductVersion", "1.0.0.0"},
+    {"Comments", ""}};
+
+/// Appends a version section: each of its usual keys with the options file's value where
+/// it gives one, else the usual value, then the options file's other keys in its order.
+template <std::size_t N>
+void AppendVersionSection(XmlValue& lines, const char* section,
+                          const std::pair<const char*, const char*> (&usual)[N],
+                          const std::vector<IniEntry>& given, UpperMapping upper)
+{
+    lines.text += section;
+    lines.text += "\r\n";
+    std::vector<bool> taken(given.size());
+    for (const auto& [key, value] : usual) {
+        std::string_view chosen = value;
+        for (std::size_t at = 0; at < given.size(); ++at) {
+            if (EqualsUpperCase(given[at].first, key, upper)) {
+                chosen = given[at].second;
+                taken[at] = true;
+            }
+        }
+        AppendIniLine(lines, key, chosen);
+    }
+    for (std::size_t at = 0; at < given.size(); ++at) {
+        if (!taken[at])
+            AppendIniLine(lines, given[at].first, given[at].second);
+    }
+}
+
+/// The IDE's [Version Info] and [Version Info Keys] sections, a blank line between them,
+/// without the last line break.
+XmlValue VersionLines(const DelphiOptions& options, UpperMapping upper)
+{
+    XmlValue lines;
+    AppendVersionSection(lines, "[Version Info]", kVersionInfo, options.versionInfo, upper);
+    lines.text += "\r\n";
+    AppendVersionSection(lines, "[Version Info Keys]", kVersionKeys, options.versionKeys, upper);
+    lines.text.resize(lines.text.size() - 2);
+    return lines;
+}
+
+/// Values 15 and 18 on, the longer ones only where the template takes them: the
+/// library's name, and what the package's directives and its options file say, the
+/// directives first.
+void MakeOptionValues(ProjectValues& values, const PackageSource& package,
+                      const AnsiString& baseName, const PackageSettings& settings,
+                      const UsedValues& used, const CodePage& codePage)
+{
+    const DelphiOptions& options = settings.options;
+    AppendXml(values.libraryFile, LibraryName(baseName, package, settings));
+    if (used[17]) {
+        CompilerSwitches switches = options.switches;
+        OverlaySwitches(switches, package.switches);
+        AppendXml(values.switches, SwitchOptions(switches));
+    }
+    values.symbols = SymbolOption(options.conditionals, package.defines, codePage.upper);
+    values.includeFolders = IncludeOption(options.includeFolders);
+    values.imageBase.text =
+        ImageBaseOption(package.imageBase ? package.imageBase : options.imageBase);
+    values.linkerLines =
+        LinkerLines(package.libPrefix.value_or(""), LibrarySuffix(package, settings),
+                    package.libVersion.value_or(""));
+    if (used[22]) {
+        // Most packages have no version information of their own: the template's lines.
+        static const XmlValue usual = VersionLines({}, codePage.upper);
+        const bool given = !options.versionInfo.empty() || !options.versionKeys.empty();
+        values.versionLines = given ? VersionLines(options, codePage.upper) : usual;
+    }
+}
+
 /// The values for the package, those of the lists only where the template takes them. It
 /// is taken by value, so that its lists are released as soon as the values are made,
 /// before the template is filled.
 ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseName,
-                                const ProjectPlace& place, const UsedValues& used,
-                                const CodePage& codePage)
+                                const PackageSettings& settings, const ProjectPlace& place,
+                                const UsedValues& used, const CodePage& codePage)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
+    // The options file's folders are named from the source's folder, as its units are.
+    PackageSettings placedSettings;
+    const PackageSettings* placed = &settings;
     if (!place.rebase.to.empty()) {
-        for (TStringList* paths : {&package.containsList, &package.resourceList}) {
+        placedSettings = settings;
+        placed = &placedSettings;
+        for (TStringList* paths :
+             {&package.containsList, &package.resourceList, &placedSettings.options.unitFolders,
+              &placedSettings.options.includeFolders}) {
             for (AnsiString& path : *paths)
                 path = RebasedPath(path, place.rebase, isLeadByte);
         }
@@ -403,7 +605,6 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     values.libraryName = LibraryName(baseName);
     values.resourceFile = baseName + ".res";
     values.mainSource = baseName + ".cpp";
-    AppendXml(values.xmlLibraryName, values.libraryName);
     AppendXml(values.xmlResourceFile, values.resourceFile);
     AppendXml(values.xmlMainSource, values.mainSource);
     if (used[1]) {
@@ -411,7 +612,9 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
                                       package.containsList, ".obj", isLeadByte);
     }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
-    values.unitFolders = UnitFolders(package.containsList, place.groupFolders, codePage);
+    values.unitFolders = UnitFolders(package.containsList, placed->options.unitFolders,
+                                     place.groupFolders, codePage);
+    MakeOptionValues(values, package, baseName, *placed, used, codePage);
     // A '"' would end the linker's -D"..." early, and the options after it would be read
     // as the linker's own.
     AnsiString description = std::move(package.description);
@@ -444,19 +647,30 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
 }
 
 /// How many values the template may take: the number of the last one.
-constexpr std::size_t kValueCount = 17;
+constexpr std::size_t kValueCount = 23;
 
 /// The number of the first value written for XML.
 constexpr std::size_t kFirstXmlValue = 7;
 
 /// What values 7 to 17 are, for the message that one cannot be written.
 const char* const kXmlValueNames[] = {
-    "the units' folders", "the package's resource files",
-    "the description",    "the usage flag",
-    "the object files",   "the package imports",
-    "the file list",      "the Pascal compiler's packages",
-    "the library",        "the project's resource file",
+    "the units' folders",
+    "the package's resource files",
+    "the description",
+    "the usage flag",
+    "the object files",
+    "the package imports",
+    "the file list",
+    "the Pascal compiler's packages",
+    "the library",
+    "the project's resource file",
     "the main source",
+    "the Pascal compiler's switches",
+    "the Pascal compiler's symbols",
+    "the Pascal compiler's include folders",
+    "the image base",
+    "the linker lines",
+    "the version lines",
 };
 static_assert(std::size(kXmlValueNames) == kValueCount - kFirstXmlValue + 1);
 
@@ -472,15 +686,22 @@ bool WritesObjectFiles(std::string_view templateText, const AnsiString& template
     return TemplateValuesUsed(templateText, kValueCount, templatePath)[1];
 }
 
+AnsiString LibraryName(const AnsiString& baseName, const PackageSource& package,
+                       const PackageSettings& settings)
+{
+    return LibraryName(package.libPrefix.value_or("") + baseName +
+                       LibrarySuffix(package, settings));
+}
+
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
-                           PackageSource package, const CodePage& codePage,
-                           const ProjectPlace& place)
+                           PackageSource package, const PackageSettings& settings,
+                           const CodePage& codePage, const ProjectPlace& place)
 {
     // The template is read first, so that a list it does not take is never made: a
     // project of a large package holds only what it writes.
     const AnsiString templateLines = TextOfLines(std::move(templateText));
     const ProjectValues values = MakeProjectValues(
-        std::move(package), names.baseName, place,
+        std::move(package), names.baseName, settings, place,
         TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
     // A value that holds a byte XML allows in no attribute fails the run when the
     // template writes it, and only then.
@@ -499,13 +720,29 @@ AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
     };
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(FormatTemplate(
-        templateLines,
-        {values.libraryName, values.objectFiles, values.resourceFile, values.packageImports,
-         values.mainSource, values.fileEntries, xml(values.unitFolders, 7),
-         xml(values.packageResources, 8), xml(values.description, 9), xml(values.usageFlag, 10),
-         xml(values.ideObjectFiles, 11), xml(values.ideImports, 12), xml(values.ideFileEntries, 13),
-         xml(values.pascalPackages, 14), xml(values.xmlLibraryName, 15),
-         xml(values.xmlResourceFile, 16), xml(values.xmlMainSource, 17)},
-        names.templatePath));
+    return TextOfLines(FormatTemplate(templateLines,
+                                      {values.libraryName,
+                                       values.objectFiles,
+                                       values.resourceFile,
+                                       values.packageImports,
+                                       values.mainSource,
+                                       values.fileEntries,
+                                       xml(values.unitFolders, 7),
+                                       xml(values.packageResources, 8),
+                                       xml(values.description, 9),
+                                       xml(values.usageFlag, 10),
+                                       xml(values.ideObjectFiles, 11),
+                                       xml(values.ideImports, 12),
+                                       xml(values.ideFileEntries, 13),
+                                       xml(values.pascalPackages, 14),
+                                       xml(values.libraryFile, 15),
+                                       xml(values.xmlResourceFile, 16),
+                                       xml(values.xmlMainSource, 17),
+                                       xml(values.switches, 18),
+                                       xml(values.symbols, 19),
+                                       xml(values.includeFolders, 20),
+                                       xml(values.imageBase, 21),
+                                       xml(values.linkerLines, 22),
+                                       xml(values.versionLines, 23)},
+                                      names.templatePath));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "parser/options_file.h"
 #include "parser/package_source.h"
 #include "text/ansi_string.h"
 #include "text/file_names.h"
 #include "text/string_list.h"
+
+#include <optional>
 
 /// The names a project file is made with.
 struct ProjectNames {
@@ -38,22 +41,40 @@ TStringList UnitFolderList(const TStringList& units, const CodePage& codePage);
 ///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
 TStringList PackageImports(const TStringList& required, const CodePage& codePage);
 
-/// The text of the project file: the template filled with the seventeen project values
+/// What a project is made with besides its package source: the options file beside it
+/// and the run's own choice of the libraries' suffix.
+struct PackageSettings {
+    DelphiOptions options; // none when there is no options file, or it could not be read
+    std::optional<AnsiString> libSuffix; // in place of the source's; "" for none
+};
+
+/// The library as the IDE names it: the source's prefix, the base name, the suffix
+/// (settings.libSuffix, else the source's), ".bpl".
+///   «JvCore» with {$LIBSUFFIX 'D60'} => «JvCoreD60.bpl»; with libSuffix «C60» => «JvCoreC60.bpl»
+AnsiString LibraryName(const AnsiString& baseName, const PackageSource& package,
+                       const PackageSettings& settings);
+
+/// The text of the project file: the template filled with the twenty-three project values
 /// made from names.baseName and the package, every line ending in CR LF. The first six
 /// are the library, the object files, the project's resource file, the imported
 /// packages, the main source and the file entries, all as they are. The next eight are
 /// written for the project's XML: the units' folders, the package's resource files, its
 /// description and its usage flag, then the object files, the package imports and the
-/// file list as the IDE writes them, and the Pascal compiler's unit packages; the last
-/// three are values 1, 3 and 5 written for XML. A rejected template throws
-/// ETemplateError naming names.templatePath; a value 7 to 17 that the template writes
+/// file list as the IDE writes them, and the Pascal compiler's unit packages; 15 to 17
+/// are values 1, 3 and 5 written for XML, the library as the IDE names it. A rejected
+/// template throws ETemplateError naming names.templatePath; a value 7 to 23 that the
+/// template writes
 /// and that holds a control byte XML does not allow throws EValueError naming
 /// names.sourcePath. The package is taken by value, so that its lists are released once
 /// the values are made. place says where the project stands; by default beside its source,
 /// alone.
+/// Value 15 is the library's name (LibraryName with the settings), and the values from 18
+/// on are what the package's directives and its options file say: the Pascal compiler's
+/// switches (18), its symbols (19) and include folders (20), the image base (21), the
+/// IDE's [Linker] lines (22) and its version lines (23), each written for XML as 7 to 14.
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
-                           PackageSource package, const CodePage& codePage,
-                           const ProjectPlace& place = {});
+                           PackageSource package, const PackageSettings& settings,
+                           const CodePage& codePage, const ProjectPlace& place = {});
 
 /// True when the template writes value 2, the object files, the first of which is named
 /// after the package line. Throws ETemplateError naming templatePath for a template that

@@ -42,7 +42,7 @@ std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCou
 /// whole ones. Any other '%' sequence, more plain "%s" than the first six values, or a
 /// value number beyond the values, throws ETemplateError naming templateName, the line
 /// and the sequence (for a number beyond the values, "the template's values are numbered
-/// 1 to 17, not \"%18$s\""); writing a value with a refusal throws EValueError with it. The
+/// 1 to 23, not \"%24$s\""); writing a value with a refusal throws EValueError with it. The
 /// text is a line list's: every line ends in CR LF.
 ///   "[%5s|%-4s|%.2s] 100%%" with {"ab", "c", "xyz"} => "[   ab|c   |xy] 100%"
 ///   "%s %3$s %s %1$-3s|" with {"a", "b", "c"} => "a c b a  |"

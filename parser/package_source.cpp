@@ -216,12 +216,28 @@ std::optional<std::string_view> ResourceDirectiveFile(std::string_view afterName
     return rest.substr(0, end);
 }
 
+/// The symbol a $DEFINE directive names, given its text after the name: its first
+/// identifier; "" when there is none.
+///   « RELEASE» => «RELEASE»,  « X }» => «X»
+std::string_view DefinedSymbol(std::string_view afterName)
+{
+    if (afterName.empty() || static_cast<unsigned char>(afterName[0]) > ' ')
+        return {};
+    const std::string_view rest = TrimView(afterName);
+    std::size_t end = 0;
+    while (end < rest.size() && IsIdentifierCharacter(rest[end]))
+        ++end;
+    return rest.substr(0, end);
+}
+
 /// Takes from the comments of the whole source what describes the package: every $R
 /// and $RESOURCE directive, and the last $DESCRIPTION, $DESIGNONLY and $RUNONLY
-/// directive of each name, which decides.
+/// directive of each name, which decides; the compiler's switches, the symbols defined
+/// and the library's image base and names.
 class PackageDirectives {
 public:
-    PackageDirectives(PackageSource& package, UpperMapping upper) : package_(package), upper_(upper)
+    PackageDirectives(PackageSource& package, UpperMapping upper)
+        : package_(package), upper_(upper), defines_(upper)
     {
     }
 
@@ -233,7 +249,23 @@ public:
         if (name.empty())
             return;
         const std::string_view afterName = comment.substr(1 + name.size());
-        if (EqualsUpperCase(name, "DESCRIPTION", upper_))
+        if (SetNamedSwitch(package_.switches, name, afterName, upper_) ||
+            SetLetterSwitches(package_.switches, comment.substr(1), upper_))
+            return;
+        if (EqualsUpperCase(name, "DEFINE", upper_)) {
+            const std::string_view symbol = DefinedSymbol(afterName);
+            if (!symbol.empty() && defines_.Add(symbol))
+                package_.defines.push_back(defines_.names.back());
+        } else if (EqualsUpperCase(name, "IMAGEBASE", upper_)) {
+            if (const auto base = ParseDelphiNumber(afterName))
+                package_.imageBase = base;
+        } else if (EqualsUpperCase(name, "LIBPREFIX", upper_))
+            package_.libPrefix = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "LIBSUFFIX", upper_))
+            package_.libSuffix = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "LIBVERSION", upper_))
+            package_.libVersion = DescriptionText(afterName);
+        else if (EqualsUpperCase(name, "DESCRIPTION", upper_))
             package_.description = DescriptionText(afterName);
         else if (EqualsUpperCase(name, "DESIGNONLY", upper_))
             package_.designOnly = !IsSwitchedOff(afterName, upper_);
@@ -249,6 +281,7 @@ public:
 private:
     PackageSource& package_;
     UpperMapping upper_;
+    UniqueNames defines_;
 };
 
 bool IsKeyword(std::string_view line, std::string_view keyword, const CodePage& codePage)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "parser/compiler_switches.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +33,14 @@ struct PackageSource {
     bool hasPackageLine = false; // a package line was found, even one that names nothing
     TStringList sectionWordLines; // lines that begin with `requires` or `contains` and go
                                   // on with more text, so begin no section, trimmed
+    CompilerSwitches switches; // as the last directive of each switch sets it
+    TStringList defines; // the symbols of the $DEFINE directives, in order, each once
+    std::optional<std::uint32_t> imageBase; // of the last valid $IMAGEBASE directive
+    // The texts of the last $LIBPREFIX, $LIBSUFFIX and $LIBVERSION directives; none where
+    // the source has none.
+    std::optional<AnsiString> libPrefix;
+    std::optional<AnsiString> libSuffix;
+    std::optional<AnsiString> libVersion;
 };
 
 /// Scans the text of a package source, which may begin with a UTF-8 byte-order mark.

@@ -104,6 +104,21 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// EReadError "Stream read error" when a read fails part-way.
 FileText ReadFile(const std::string& path);
 
+/// False when there is nothing at path: neither it nor its folder exists. Anything else,
+/// a file that cannot be read too, is there.
+bool IsPresent(const std::string& path);
+
+/// The names of the entries of a folder ("" for the working folder), "." and ".." left
+/// out; none when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+/// True where the file system compares file names case-blind: on Windows.
+#ifdef _WIN32
+inline constexpr bool kCaseBlindFileNames = true;
+#else
+inline constexpr bool kCaseBlindFileNames = false;
+#endif
+
 /// The number of the code page the tool's text is in: 65001 (UTF-8) on POSIX, the ANSI
 /// code page on Windows.
 unsigned CodePageNumber();

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -462,6 +463,27 @@ FileText ReadFile(const std::string& path)
     if (!reader.IsUnicode())
         MarkIllFormedUtf8(read.text);
     return read;
+}
+
+bool IsPresent(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return entries;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.emplace_back(name);
+    }
+    closedir(listing);
+    return entries;
 }
 
 unsigned CodePageNumber()

@@ -628,6 +628,31 @@ FileText ReadFile(const std::string& path)
     return read;
 }
 
+bool IsPresent(const std::string& path)
+{
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    WIN32_FIND_DATAA found;
+    const std::string pattern = folder.empty() ? "*" : folder + "\\*";
+    const HANDLE listing = FindFirstFileA(pattern.c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        const std::string_view name = found.cFileName;
+        if (name != "." && name != "..")
+            entries.emplace_back(name);
+    } while (FindNextFileA(listing, &found));
+    FindClose(listing);
+    return entries;
+}
+
 unsigned CodePageNumber()
 {
     return GetACP();

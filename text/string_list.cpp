@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -143,4 +144,15 @@ AnsiString TextOfLines(AnsiString text)
         *out++ = '\n';
     }
     return joined;
+}
+
+bool UniqueNames::Add(std::string_view name)
+{
+    AnsiString key(name);
+    for (char& c : key)
+        c = static_cast<char>(upper_(static_cast<unsigned char>(c)));
+    if (!keys_.insert(std::move(key)).second)
+        return false;
+    names.emplace_back(name);
+    return true;
 }

@@ -4,10 +4,28 @@
 
 #include <cstddef>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 /// A line list: ordered, unsorted, duplicates kept.
 using TStringList = std::vector<AnsiString>;
+
+/// Names in the order added, each once in any case of a code page's upper-case mapping;
+/// the first spelling is kept.
+///   Add «Release», «X», «RELEASE» => {Release, X}
+class UniqueNames {
+public:
+    explicit UniqueNames(UpperMapping upper) : upper_(upper) {}
+
+    /// Adds name unless it is there already; true when it was added.
+    bool Add(std::string_view name);
+
+    TStringList names;
+
+private:
+    UpperMapping upper_;
+    std::unordered_set<AnsiString> keys_;
+};
 
 /// The lines of a text, one at a time, as views into it, with nothing kept of the lines
 /// already read: a line ends at CR LF, CR or LF (LF CR is two breaks), a NUL ends the

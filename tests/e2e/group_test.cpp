@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,76 @@ TEST(Group, ExampleLibraryGivesTheExpectedGroup)
     EXPECT_EQ(Warnings(run), "");
     EXPECT_EQ(box.Read("Packages/HarborLib.bpg"),
               ReadFileBytes(folder + "/expected/HarborLib.bpg"));
+}
+
+TEST(Group, ALibraryKeepsItsOwnOptionsAndTheSuffixGiven)
+{
+    // Switches, symbols, image bases and suffixes in the sources, an IDE options file
+    // whose extension is in upper case, a command-line one, and --lib-suffix for C++
+    // Builder's own names.
+    const std::string folder = g_options.examples + "/TallyLib";
+    Sandbox box;
+    for (const char* file : {"TallyCore.dpk", "TallyCore.DOF", "dclTally.dpk", "dclTally.cfg"}) {
+        const std::string path = std::string("packages/d6/") + file;
+        box.Write(path, ReadFileBytes(folder + "/" + path));
+    }
+    const RunResult run = box.Run({"--lib-suffix", "C60", "--group", "packages/TallyLib",
+                                   "packages/d6/TallyCore.dpk", "packages/d6/dclTally.dpk"});
+    EXPECT_EQ(run.status, 0);
+    // The options file is found by the first name looked for that the file system has.
+    const std::string dof = g_options.windows ? "TallyCore.dof" : "TallyCore.DOF";
+    EXPECT_EQ(Warnings(run), "Warning: packages/d6/" + dof +
+                                 ": the folder $(DELPHI)\\Lib names a macro of the Delphi IDE "
+                                 "and is left out\n");
+    for (const char* project : {"TallyCore.bpk", "dclTally.bpk"}) {
+        SCOPED_TRACE(project);
+        EXPECT_EQ(box.Read(std::string("packages/d6/") + project),
+                  ReadFileBytes(folder + "/expected/" + project));
+    }
+    EXPECT_EQ(box.Read("packages/TallyLib.bpg"), ReadFileBytes(folder + "/expected/TallyLib.bpg"));
+    // A run of one package finds its options file as the group does.
+    const RunResult single = box.Run({"--lib-suffix", "C60", "packages/d6/dclTally.dpk"});
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(box.Read("packages/d6/dclTally.bpk"),
+              ReadFileBytes(folder + "/expected/dclTally.bpk"));
+    // An options file that cannot be read, or a line of it, is told and passed over.
+    box.MakeDir("packages/d6/dclTally.dof");
+    const RunResult folderInItsPlace = box.Run({"packages/d6/dclTally.dpk"});
+    EXPECT_EQ(folderInItsPlace.status, 0);
+    EXPECT_EQ(Warnings(folderInItsPlace),
+              "Warning: Cannot open file packages/d6/dclTally.dof; the options file is not used\n");
+    box.Write("packages/d6/Broken.dpk", "package Broken;\r\n{$O+}\r\nend.\r\n");
+    box.Write("packages/d6/Broken.cfg", "-$A8\r\nA8\r\n");
+    const RunResult broken = box.Run({"packages/d6/Broken.dpk"});
+    EXPECT_EQ(broken.status, 0);
+    EXPECT_EQ(Warnings(broken), "Warning: packages/d6/Broken.cfg, line 2: cannot be read; the "
+                                "options file is not used\n");
+    EXPECT_NE(box.Read("packages/d6/Broken.bpk").find("<PFLAGS value=\"-$YD -$W -$O+ -$A8 -v"),
+              std::string::npos);
+
+    // Without the options files and with an empty suffix, the sources alone speak.
+    std::remove((box.Work() + "/packages/d6/TallyCore.DOF").c_str());
+    const RunResult alone = box.Run({"--lib-suffix", "", "packages/d6/TallyCore.dpk"});
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(Warnings(alone), "");
+    const std::string project = box.Read("packages/d6/TallyCore.bpk");
+    for (const std::string line :
+         {"<PROJECT value=\"TallyCore.bpl\"/>", "<PATHPAS value=\".;..\\..\\source;\"/>",
+          "<PFLAGS value=\"-$YD -$W -$O+ -$A4 -$B- -$D- -$R+ -$Z4 -DTALLY_RUNTIME -v -JPHNE "
+          "-M\"/>",
+          "<LFLAGS value=\"-D&quot;Tally counters&quot; -b:0x4A800000 -aa -Tpp -Gpr -x -Gn -Gl "
+          "-Gi -v\"/>"})
+        EXPECT_NE(project.find("    " + line + "\r\n"), std::string::npos) << line;
+    EXPECT_EQ(project.find("[Linker]"), std::string::npos);
+    const RunResult missing = box.Run({"--lib-suffix"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(AfterBanner(missing), "Error: --lib-suffix needs a TEXT after it\n");
+
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed; well-formedness not checked";
+    const std::string command = "xmllint --noout '" + box.Work() + "/packages/d6/TallyCore.bpk' '" +
+                                box.Work() + "/packages/d6/dclTally.bpk'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(Group, EachPackageIsConvertedAsInARunOfItsOwn)

@@ -279,7 +279,7 @@ TEST(MakeProject, WarningsSayWhatWasNotRead)
         SCOPED_TRACE(c.name);
         // A template that writes value 2, whose first object file the package line names.
         EXPECT_EQ(
-            MakeProject(c.names, c.source, "%s %s", {NoLeadBytes, Latin1Upper}, 1252).warnings,
+            MakeProject(c.names, c.source, "%s %s", {}, {NoLeadBytes, Latin1Upper}, 1252).warnings,
             c.warnings);
     }
 }
@@ -289,11 +289,11 @@ TEST(MakeProject, PackageLineWarningNamesNoObjectFileTheTemplateDoesNotWrite)
     // The default template writes the IDE's object files, value 11, named after the file.
     for (const char* templateText : {"%1$s %11$s", "%s"}) {
         SCOPED_TRACE(templateText);
-        EXPECT_EQ(MakeProject(PkgNames(), Source("package Other;\r\n"), templateText,
+        EXPECT_EQ(MakeProject(PkgNames(), Source("package Other;\r\n"), templateText, {},
                               {NoLeadBytes, AsciiUpper}, 1252)
                       .warnings,
                   Warnings{"dir/Pkg.dpk: the package line names Other, not Pkg"});
-        EXPECT_EQ(MakeProject(PkgNames(), Source("requires\r\n"), templateText,
+        EXPECT_EQ(MakeProject(PkgNames(), Source("requires\r\n"), templateText, {},
                               {NoLeadBytes, AsciiUpper}, 1252)
                       .warnings,
                   Warnings{"dir/Pkg.dpk: no package line"});
@@ -333,13 +333,14 @@ TEST(MakeProject, UnreadableCharacterStopsTheRunOnlyWhereItIsWritten)
         const std::string source = sound + c.source;
         try {
             const Project project =
-                MakeProject(PkgNames(), Source(source), c.templateText, kSingleByte, 932);
+                MakeProject(PkgNames(), Source(source), c.templateText, {}, kSingleByte, 932);
             EXPECT_EQ(c.failing, nullptr) << "converted";
             // The project of the same source without the character, where it did not count.
             std::string twin = source;
             twin.erase(twin.find(kUnreadable), 1);
-            EXPECT_EQ(project.text,
-                      MakeProject(PkgNames(), Source(twin), c.templateText, kSingleByte, 932).text);
+            EXPECT_EQ(
+                project.text,
+                MakeProject(PkgNames(), Source(twin), c.templateText, {}, kSingleByte, 932).text);
         } catch (const EConvertError& e) {
             if (c.failing == nullptr) {
                 ADD_FAILURE() << e.what();
@@ -372,7 +373,7 @@ TEST(MakeProject, ABaseNameThatIsNoUtf8FailsWhereTheProjectWouldHoldIt)
         SCOPED_TRACE(c.name);
         const RunNames names = MakeRunNames(c.argument, "/opt/q/", NoLeadBytes);
         try {
-            MakeProject(names, Source("package P;\r\n"), c.templateText,
+            MakeProject(names, Source("package P;\r\n"), c.templateText, {},
                         c.utf8 ? utf8 : kSingleByte, c.utf8 ? kUtf8CodePage : 1252);
             EXPECT_FALSE(c.fails) << "converted";
         } catch (const EConvertError& e) {
@@ -421,7 +422,7 @@ TEST(MakeProject, NoTextIsTakenForACharacterThatCouldNotBeRead)
         for (const CodePage& codePage : {kSingleByte, kShiftJis, CodePage{NoLeadBytes, Latin1Upper},
                                          CodePage{NoLeadBytes, AsciiUpper, true}}) {
             try {
-                MakeProject(PkgNames(), Source(c.source), c.templateText, codePage, 65001);
+                MakeProject(PkgNames(), Source(c.source), c.templateText, {}, codePage, 65001);
                 EXPECT_FALSE(c.fails) << "converted";
             } catch (const EConvertError& e) {
                 EXPECT_TRUE(c.fails) << e.what();
@@ -436,7 +437,7 @@ TEST(MakeProject, WarningsShowACharacterThatCouldNotBeReadAsErrorsDo)
     // '#' in the base name, which an unreadable character was once read as.
     const RunNames names = MakeRunNames("dir/Q#", "/opt/q/", NoLeadBytes);
     const Project project = MakeProject(names, Source(std::string("package Q\0;\r\n", 13)),
-                                        "%1$s\n", kSingleByte, 65001);
+                                        "%1$s\n", {}, kSingleByte, 65001);
     ASSERT_EQ(project.warnings.size(), 1u);
     EXPECT_EQ(Printable(project.warnings[0], true),
               "dir/Q#.dpk: the package line names Q\\x00, not Q#");

@@ -28,7 +28,7 @@ PackageSource Source(std::string name, V requires_, V contains, V resources)
 
 std::string Project(const std::string& templateText, const Package& package)
 {
-    return MakeProjectFile(templateText, {"P.dpk", "t.bpt", package.base}, package.source,
+    return MakeProjectFile(templateText, {"P.dpk", "t.bpt", package.base}, package.source, {},
                            kSingleByte);
 }
 
@@ -182,8 +182,8 @@ TEST(ProjectFile, RejectedTemplateNamesItsLine)
          "Template t.bpt, line 4: only \"%s\" and \"%%\" are supported, not \"%d\""},
         {"seven values", "%s%s%s%s%s%s\n%s",
          "Template t.bpt, line 2: more than 6 values are asked for by \"%s\""},
-        {"a value beyond the last", "%17$s\n%18$-2s",
-         "Template t.bpt, line 2: the template's values are numbered 1 to 17, not \"%18$-2s\""},
+        {"a value beyond the last", "%23$s\n%24$-2s",
+         "Template t.bpt, line 2: the template's values are numbered 1 to 23, not \"%24$-2s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ TEST(ProjectFile, UnitFoldersEachOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MakeProjectFile("%7$s", {"P.dpk", "t.bpt", "P"}, Source("P", {}, c.units, {}),
+        EXPECT_EQ(MakeProjectFile("%7$s", {"P.dpk", "t.bpt", "P"}, Source("P", {}, c.units, {}), {},
                                   c.codePage),
                   c.folders + "\r\n");
     }
@@ -429,7 +429,7 @@ TEST(ProjectFile, WhereTheProjectStandsNamesItsPathsAndAddsTheGroups)
     place.groupImports = {"designide.bpi", "rtl.bpi", "CORE.bpi", "vcl.bpi"};
     const std::string project =
         MakeProjectFile("%2$s|%7$s|%8$s|%11$s|%12$s|%14$s\n%6$s%13$s|", {"P.dpk", "t.bpt", "P"},
-                        source, kSingleByte, place);
+                        source, {}, kSingleByte, place);
     EXPECT_EQ(
         project,
         "P.obj ..\\d6\\A.obj ..\\src\\B.obj|..\\d6;..\\src;..\\core;"

@@ -1,0 +1,7 @@
+unit TallyCount;
+
+interface
+
+implementation
+
+end.

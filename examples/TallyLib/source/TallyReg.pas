@@ -1,0 +1,7 @@
+unit TallyReg;
+
+interface
+
+implementation
+
+end.

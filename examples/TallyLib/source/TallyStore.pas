@@ -1,0 +1,7 @@
+unit TallyStore;
+
+interface
+
+implementation
+
+end.
