@@ -153,9 +153,11 @@ std::vector<std::string> CheckValues(const std::string& source)
     Require(!unreadable, "a character that cannot be read was written", source);
     Require(!forbidden, "a value XML cannot hold was written", source);
     CheckPackageSourceFile();
+    // Value 15 takes the source's library prefix and suffix, which the model does not
+    // read: the probe writes a dash in its place.
     std::string expected;
-    for (const std::string& value : values)
-        expected += value + "\n";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        expected += (i == 14 ? std::string("-") : values[i]) + "\n";
     Require(ReadBytes(Path("P.bpk")) == model::Normalise(expected),
             "project values differ from the model", source);
     return values;
@@ -181,7 +183,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     WriteBytes(Path("probe/defpackage.bpt"),
                "%s\n%s\n%s\n%s\n%s\n%s\n%7$s\n%8$s\n%9$s\n%10$s\n%11$s\n%12$s\n%13$s\n%14$s\n"
-               "%15$s\n%16$s\n%17$s");
+               "-\n%16$s\n%17$s");
     return 0;
 }
 
