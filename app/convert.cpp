@@ -199,8 +199,11 @@ ParsedSource ParseSource(FileText source, const AnsiString& baseName, const Code
 {
     ParsedSource parsed;
     parsed.unreadable = source.text.find(kUnreadable) != AnsiString::npos;
+    parsed.ascii = IsAscii(source.text);
     if (!parsed.unreadable) {
         parsed.package = ParsePackageSource(source.text, codePage);
+        // A group holds every package at once: the text is released as soon as it is read.
+        AnsiString().swap(source.text);
     } else {
         parsed.standIns = ChooseStandIns(source.text, baseName, codePage);
         if (parsed.standIns)
@@ -320,7 +323,6 @@ Project MakeProjectOfText(const RunNames& names, ParsedSource source, AnsiString
     const ProjectNames projectNames = {names.sourcePath, names.templatePath, names.baseName};
     Project project;
     if (!source.unreadable) {
-        AnsiString().swap(source.file.text); // the package holds what is needed of it
         project.warnings = PackageWarnings(names, source.file, templateText, source.package,
                                            codePage, kUnreadable);
         project.requiresList = source.package.requiresList;
@@ -431,11 +433,10 @@ Outputs MakeOutputs(const RunNames& names, ParsedSource source, AnsiString templ
         settings.options = ReadOptions(*optionsFile, codePage.upper, optionWarnings);
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
-    const bool convert =
-        codePageNumber != kUtf8CodePage &&
-        !(IsAscii(source.file.text) && IsAscii(templateText) && IsAscii(names.baseName) &&
-          (!optionsFile || IsAscii(optionsFile->text.text)) &&
-          (!names.libSuffix || IsAscii(*names.libSuffix)));
+    const bool convert = codePageNumber != kUtf8CodePage &&
+                         !(source.ascii && IsAscii(templateText) && IsAscii(names.baseName) &&
+                           (!optionsFile || IsAscii(optionsFile->text.text)) &&
+                           (!names.libSuffix || IsAscii(*names.libSuffix)));
     Outputs outputs;
     outputs.project = MakeProject(names, std::move(source), std::move(templateText), settings,
                                   codePage, codePageNumber, place);

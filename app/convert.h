@@ -119,12 +119,14 @@ struct StandIns {
 /// A package source as read, with what MakeProject reads from it, read once: a run of a
 /// group reads each source for the group's closure and for its own project alike.
 struct ParsedSource {
-    FileText file; // as read
+    FileText file; // as read; its text only where a character could not be read, for the
+                   // reading with the other stand-in, as the package holds the rest
     PackageSource package; // its reading, with standIns->first for each character that
                            // could not be read
     std::optional<StandIns> standIns; // where the text holds such a character and two
                                       // stand-ins are free
     bool unreadable = false; // the text holds such a character
+    bool ascii = true; // the text is ASCII (IsAscii)
 };
 
 /// The package source of baseName read as MakeProject reads it: as it is, or where a
