@@ -199,7 +199,7 @@ ParsedSource ParseSource(FileText source, const AnsiString& baseName, const Code
 {
     ParsedSource parsed;
     parsed.unreadable = source.text.find(kUnreadable) != AnsiString::npos;
-    parsed.ascii = IsAscii(source.text);
+    parsed.ascii = codePage.utf8 || IsAscii(source.text);
     if (!parsed.unreadable) {
         parsed.package = ParsePackageSource(source.text, codePage);
         // A group holds every package at once: the text is released as soon as it is read.

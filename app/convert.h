@@ -126,7 +126,8 @@ struct ParsedSource {
     std::optional<StandIns> standIns; // where the text holds such a character and two
                                       // stand-ins are free
     bool unreadable = false; // the text holds such a character
-    bool ascii = true; // the text is ASCII (IsAscii)
+    bool ascii = true; // the text is ASCII (IsAscii); told only in a code page other than
+                       // UTF-8, the one where a project may be converted
 };
 
 /// The package source of baseName read as MakeProject reads it: as it is, or where a
