@@ -131,12 +131,6 @@ Warnings PackageWarnings(const RunNames& names, const FileText& source,
     return warnings;
 }
 
-/// Two bytes that each stand for a character that could not be read.
-struct StandIns {
-    char first;
-    char second;
-};
-
 /// Stand-ins that no reading rule tells apart from each other and that are in neither the
 /// source's text nor the base name, so that no text can be taken for them: no character a
 /// rule looks for, no lead byte, and each equal to no other byte in any case. Nothing when
@@ -195,11 +189,30 @@ const char kTemplateNotUtf8[] =
 
 /// The project of the source and the template as MakeProject makes it, but for what the
 /// base name may hold.
-Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
+Project MakeProjectOfText(const RunNames& names, ParsedSource source, AnsiString templateText,
                           const PackageSettings& settings, const CodePage& codePage,
                           unsigned codePageNumber, const ProjectPlace& place);
 
 } // namespace
+
+ParsedSource ParseSource(FileText source, const AnsiString& baseName, const CodePage& codePage)
+{
+    ParsedSource parsed;
+    parsed.unreadable = source.text.find(kUnreadable) != AnsiString::npos;
+    parsed.ascii = codePage.utf8 || IsAscii(source.text);
+    if (!parsed.unreadable) {
+        parsed.package = ParsePackageSource(source.text, codePage);
+        // A group holds every package at once: the text is released as soon as it is read.
+        AnsiString().swap(source.text);
+    } else {
+        parsed.standIns = ChooseStandIns(source.text, baseName, codePage);
+        if (parsed.standIns)
+            parsed.package = ParsePackageSource(
+                Replaced(source.text, kUnreadable, parsed.standIns->first), codePage);
+    }
+    parsed.file = std::move(source);
+    return parsed;
+}
 
 std::vector<AnsiString> OptionsFileNames(const AnsiString& sourcePath, bool caseBlind,
                                          LeadByteTest isLeadByte)
@@ -280,6 +293,14 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
                     const PackageSettings& settings, const CodePage& codePage,
                     unsigned codePageNumber, const ProjectPlace& place)
 {
+    return MakeProject(names, ParseSource(std::move(source), names.baseName, codePage),
+                       std::move(templateText), settings, codePage, codePageNumber, place);
+}
+
+Project MakeProject(const RunNames& names, ParsedSource source, AnsiString templateText,
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber, const ProjectPlace& place)
+{
     // The base name is the only text of the project not read from a file: in UTF-8 it
     // may be bytes that are none, which fail the run where the project would hold them.
     const bool nameUnreadable = codePage.utf8 && !IsReadableUtf8(names.baseName);
@@ -292,7 +313,7 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
 
 namespace {
 
-Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString templateText,
+Project MakeProjectOfText(const RunNames& names, ParsedSource source, AnsiString templateText,
                           const PackageSettings& settings, const CodePage& codePage,
                           unsigned codePageNumber, const ProjectPlace& place)
 {
@@ -301,15 +322,13 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
         throw ConvertFailure(names.templatePath, codePageNumber, kTemplateNotUtf8);
     const ProjectNames projectNames = {names.sourcePath, names.templatePath, names.baseName};
     Project project;
-    if (source.text.find(kUnreadable) == AnsiString::npos) {
-        PackageSource package = ParsePackageSource(source.text, codePage);
-        AnsiString().swap(source.text); // the package holds what is needed of it
-        project.warnings =
-            PackageWarnings(names, source, templateText, package, codePage, kUnreadable);
-        project.requiresList = package.requiresList;
-        project.libraryName = LibraryName(names.baseName, package, settings);
-        project.text = MakeProjectFile(std::move(templateText), projectNames, std::move(package),
-                                       settings, codePage, place);
+    if (!source.unreadable) {
+        project.warnings = PackageWarnings(names, source.file, templateText, source.package,
+                                           codePage, kUnreadable);
+        project.requiresList = source.package.requiresList;
+        project.libraryName = LibraryName(names.baseName, source.package, settings);
+        project.text = MakeProjectFile(std::move(templateText), projectNames,
+                                       std::move(source.package), settings, codePage, place);
         return project;
     }
     // A character that could not be read stops the run only when it reaches the project
@@ -318,20 +337,18 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
     // rule tells them apart, so the two projects differ exactly when such a character
     // reaches a value that the template writes. A source that leaves no two stand-ins
     // free cannot be told so, and is refused as if the character were written.
-    const std::optional<StandIns> standIns = ChooseStandIns(source.text, names.baseName, codePage);
+    const std::optional<StandIns>& standIns = source.standIns;
     if (!standIns)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
-    PackageSource package =
-        ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
-    project.warnings =
-        PackageWarnings(names, source, templateText, package, codePage, standIns->first);
-    project.requiresList = package.requiresList;
-    project.libraryName = LibraryName(names.baseName, package, settings);
-    project.text =
-        MakeProjectFile(templateText, projectNames, std::move(package), settings, codePage, place);
+    project.warnings = PackageWarnings(names, source.file, templateText, source.package, codePage,
+                                       standIns->first);
+    project.requiresList = source.package.requiresList;
+    project.libraryName = LibraryName(names.baseName, source.package, settings);
+    project.text = MakeProjectFile(templateText, projectNames, std::move(source.package), settings,
+                                   codePage, place);
     if (MakeProjectFile(
             std::move(templateText), projectNames,
-            ParsePackageSource(Replaced(source.text, kUnreadable, standIns->second), codePage),
+            ParsePackageSource(Replaced(source.file.text, kUnreadable, standIns->second), codePage),
             settings, codePage, place) != project.text)
         throw ConvertFailure(names.sourcePath, codePageNumber, kSourceNotUtf8);
     return project;
@@ -339,24 +356,24 @@ Project MakeProjectOfText(const RunNames& names, FileText source, AnsiString tem
 
 } // namespace
 
-PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
-                              const CodePage& codePage)
+PackageSource ReadablePackage(const ParsedSource& source)
 {
-    if (source.text.find(kUnreadable) == AnsiString::npos)
-        return ParsePackageSource(source.text, codePage);
-    const std::optional<StandIns> standIns = ChooseStandIns(source.text, baseName, codePage);
-    if (!standIns)
-        return PackageSource();
-    PackageSource package =
-        ParsePackageSource(Replaced(source.text, kUnreadable, standIns->first), codePage);
-    for (TStringList* names : {&package.requiresList, &package.containsList}) {
+    PackageSource readable;
+    if (source.unreadable && !source.standIns)
+        return readable;
+    readable.requiresList = source.package.requiresList;
+    readable.containsList = source.package.containsList;
+    if (!source.unreadable)
+        return readable;
+    const char standIn = source.standIns->first;
+    for (TStringList* names : {&readable.requiresList, &readable.containsList}) {
         names->erase(std::remove_if(names->begin(), names->end(),
                                     [&](const AnsiString& name) {
-                                        return name.find(standIns->first) != AnsiString::npos;
+                                        return name.find(standIn) != AnsiString::npos;
                                     }),
                      names->end());
     }
-    return package;
+    return readable;
 }
 
 namespace {
@@ -402,7 +419,7 @@ struct Outputs {
     AnsiString sourceFile;
 };
 
-Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateText,
+Outputs MakeOutputs(const RunNames& names, ParsedSource source, AnsiString templateText,
                     const ProjectPlace& place, OptionsFileFinder& optionsFiles)
 {
     const unsigned codePageNumber = platform::CodePageNumber();
@@ -416,11 +433,10 @@ Outputs MakeOutputs(const RunNames& names, FileText source, AnsiString templateT
         settings.options = ReadOptions(*optionsFile, codePage.upper, optionWarnings);
     // The project file is UTF-8. One made of ASCII alone, as nearly all are, is UTF-8 in
     // every code page; the inputs tell, which are shorter than the project.
-    const bool convert =
-        codePageNumber != kUtf8CodePage &&
-        !(IsAscii(source.text) && IsAscii(templateText) && IsAscii(names.baseName) &&
-          (!optionsFile || IsAscii(optionsFile->text.text)) &&
-          (!names.libSuffix || IsAscii(*names.libSuffix)));
+    const bool convert = codePageNumber != kUtf8CodePage &&
+                         !(source.ascii && IsAscii(templateText) && IsAscii(names.baseName) &&
+                           (!optionsFile || IsAscii(optionsFile->text.text)) &&
+                           (!names.libSuffix || IsAscii(*names.libSuffix)));
     Outputs outputs;
     outputs.project = MakeProject(names, std::move(source), std::move(templateText), settings,
                                   codePage, codePageNumber, place);
@@ -447,7 +463,7 @@ platform::Backup SourceFileBackup(const RunNames& names)
 
 /// Makes the two outputs from the inputs read and writes them, or with check only tells
 /// which of them would change.
-Project WriteProject(const RunNames& names, FileText source, AnsiString templateText,
+Project WriteProject(const RunNames& names, ParsedSource source, AnsiString templateText,
                      const ProjectPlace& place, OptionsFileFinder& optionsFiles, bool check)
 {
     Outputs outputs =
@@ -510,10 +526,10 @@ Project ConvertPackage(const RunNames& runNames, bool check, UpperMapping fileNa
     FileText source = ReadPackageSource(names);
     AnsiString templateText = ReadTemplate(names.templatePath);
     OptionsFileFinder optionsFiles(false);
+    const CodePage codePage = platform::SystemCodePage();
     return WriteProject(
-        names, std::move(source), std::move(templateText),
-        PlaceOf(names, platform::FullPath, fileNameFold, platform::SystemCodePage().isLeadByte),
-        optionsFiles, check);
+        names, ParseSource(std::move(source), names.baseName, codePage), std::move(templateText),
+        PlaceOf(names, platform::FullPath, fileNameFold, codePage.isLeadByte), optionsFiles, check);
 }
 
 SharedTemplate ReadSharedTemplate(const AnsiString& path)
@@ -527,8 +543,9 @@ SharedTemplate ReadSharedTemplate(const AnsiString& path)
     return shared;
 }
 
-Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
-                       const ProjectPlace& place, OptionsFileFinder& optionsFiles, bool check)
+Project ConvertPackage(const RunNames& names, ParsedSource source,
+                       const SharedTemplate& sharedTemplate, const ProjectPlace& place,
+                       OptionsFileFinder& optionsFiles, bool check)
 {
     if (sharedTemplate.failure)
         std::rethrow_exception(sharedTemplate.failure);

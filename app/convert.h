@@ -110,12 +110,42 @@ Project MakeProject(const RunNames& names, FileText source, AnsiString templateT
                     const PackageSettings& settings, const CodePage& codePage,
                     unsigned codePageNumber, const ProjectPlace& place = {});
 
-/// The packages the source requires and the units it contains, as MakeProject reads them,
+/// Two bytes that each stand for a character that could not be read (kUnreadable).
+struct StandIns {
+    char first;
+    char second;
+};
+
+/// A package source as read, with what MakeProject reads from it, read once: a run of a
+/// group reads each source for the group's closure and for its own project alike.
+struct ParsedSource {
+    FileText file; // as read; its text only where a character could not be read, for the
+                   // reading with the other stand-in, as the package holds the rest
+    PackageSource package; // its reading, with standIns->first for each character that
+                           // could not be read
+    std::optional<StandIns> standIns; // where the text holds such a character and two
+                                      // stand-ins are free
+    bool unreadable = false; // the text holds such a character
+    bool ascii = true; // the text is ASCII (IsAscii); told only in a code page other than
+                       // UTF-8, the one where a project may be converted
+};
+
+/// The package source of baseName read as MakeProject reads it: as it is, or where a
+/// character could not be read, with stand-ins chosen by the text and baseName (none
+/// when no two are free, and then nothing is read).
+ParsedSource ParseSource(FileText source, const AnsiString& baseName, const CodePage& codePage);
+
+/// MakeProject of a source read by ParseSource, with the same names and code page.
+Project MakeProject(const RunNames& names, ParsedSource source, AnsiString templateText,
+                    const PackageSettings& settings, const CodePage& codePage,
+                    unsigned codePageNumber, const ProjectPlace& place = {});
+
+/// The packages the source requires and the units it contains (nothing else of the
+/// package), as MakeProject reads them,
 /// without a name or unit that holds a character that could not be read (none when the
 /// source leaves MakeProject no way to tell them): what another project of a group may
 /// take from it, as its own project refuses such a character.
-PackageSource ReadablePackage(const FileText& source, const AnsiString& baseName,
-                              const CodePage& codePage);
+PackageSource ReadablePackage(const ParsedSource& source);
 
 /// Converts the package source into a project file and a package main source, using
 /// the template, all named by names; the system's code page, clock and locale decide
@@ -146,13 +176,13 @@ struct SharedTemplate {
 /// Reads the template; never throws.
 SharedTemplate ReadSharedTemplate(const AnsiString& path);
 
-/// ConvertPackage with the source (ReadPackageSource) and the template already read,
+/// ConvertPackage with the source (ReadPackageSource, ParseSource) and the template already read,
 /// which fails as ConvertPackage would: after the source, a template that could not be
 /// read is reported. place says where the project stands; its options file is found by
 /// optionsFiles.
-Project ConvertPackage(const RunNames& names, FileText source, const SharedTemplate& sharedTemplate,
-                       const ProjectPlace& place, OptionsFileFinder& optionsFiles,
-                       bool check = false);
+Project ConvertPackage(const RunNames& names, ParsedSource source,
+                       const SharedTemplate& sharedTemplate, const ProjectPlace& place,
+                       OptionsFileFinder& optionsFiles, bool check = false);
 
 /// The note after the error for a template that is not in the program's folder: where
 /// the tool looks and how to put it there.

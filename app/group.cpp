@@ -91,7 +91,7 @@ Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupT
 }
 
 std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
-                                     const std::vector<const FileText*>& sources,
+                                     const std::vector<const ParsedSource*>& sources,
                                      FullPathOf fullPath, UpperMapping fileNameFold,
                                      const CodePage& codePage)
 {
@@ -105,7 +105,7 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
         GroupProject project;
         project.package.baseName = package.baseName;
         if (sources[i]) {
-            PackageSource source = ReadablePackage(*sources[i], package.baseName, codePage);
+            PackageSource source = ReadablePackage(*sources[i]);
             project.package.requiresList = std::move(source.requiresList);
             project.unitFolders = UnitFolderList(source.containsList, codePage);
         }

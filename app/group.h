@@ -46,10 +46,11 @@ Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupT
 
 /// Where each package's project stands in the group (PlaceOf), with what the packages of
 /// the group it requires add to it (ShareOverGroup). sources holds each package's source
-/// as read, or null for one that could not be read, which adds nothing; a name or folder
-/// holding a character that could not be read is left out, as its own project refuses it.
+/// as read and parsed (ParseSource), or null for one that could not be read, which adds
+/// nothing; a name or folder holding a character that could not be read is left out, as
+/// its own project refuses it (ReadablePackage).
 std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
-                                     const std::vector<const FileText*>& sources,
+                                     const std::vector<const ParsedSource*>& sources,
                                      FullPathOf fullPath, UpperMapping fileNameFold,
                                      const CodePage& codePage);
 

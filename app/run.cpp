@@ -232,12 +232,13 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
     std::vector<RunNames> runs = names.packages; // each as its source was found
     for (RunNames& run : runs)
         run.libSuffix = options.libSuffix;
-    std::vector<FileText> sources(runs.size());
+    // Each is parsed once, for the group and for its own project.
+    std::vector<ParsedSource> sources(runs.size());
     std::vector<std::exception_ptr> unread(runs.size());
-    std::vector<const FileText*> read(runs.size(), nullptr);
+    std::vector<const ParsedSource*> read(runs.size(), nullptr);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         try {
-            sources[i] = ReadPackageSource(runs[i]);
+            sources[i] = ParseSource(ReadPackageSource(runs[i]), runs[i].baseName, codePage);
             read[i] = &sources[i];
         } catch (...) {
             unread[i] = std::current_exception();

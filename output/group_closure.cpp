@@ -52,14 +52,22 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
 
     // What each package brings, made once: its imports, and its folders named from the
     // last project folder asked for, as most projects of a group share one.
+    // The folders' keys are made once a folder: most projects of a group share a few.
     std::vector<TStringList> imports(n);
     std::vector<AnsiString> sourceKeys(n), projectKeys(n);
+    std::unordered_map<AnsiString, AnsiString> keys; // by folder
+    const auto keyOf = [&](const AnsiString& folder) {
+        auto known = keys.find(folder);
+        if (known == keys.end())
+            known = keys.emplace(folder, PathKey(folder, fileNameFold, codePage.isLeadByte)).first;
+        return known->second;
+    };
     for (std::size_t j = 0; j < n; ++j) {
         imports[j] = PackageImports(packages[j].requiresList, codePage);
         if (designTime[j])
             imports[j].emplace_back(kDesignImport);
-        sourceKeys[j] = PathKey(projects[j].sourceFolder, fileNameFold, codePage.isLeadByte);
-        projectKeys[j] = PathKey(projects[j].projectFolder, fileNameFold, codePage.isLeadByte);
+        sourceKeys[j] = keyOf(projects[j].sourceFolder);
+        projectKeys[j] = keyOf(projects[j].projectFolder);
     }
     struct NamedFolders {
         const AnsiString* from = nullptr; // the key of the project folder they are named from

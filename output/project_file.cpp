@@ -214,26 +214,29 @@ TStringList UnitFolderList(const TStringList& units, const CodePage& codePage)
 
 TStringList PackageImports(const TStringList& required, const CodePage& codePage)
 {
+    // Each name and its key are made once.
     TStringList imports;
+    TStringList keys;
+    imports.reserve(required.size());
+    keys.reserve(required.size());
     for (const AnsiString& name : required) {
         imports.push_back(ChangeFileExt(CppBuilderPackageName(name, codePage.upper), ".bpi",
                                         codePage.isLeadByte));
+        keys.push_back(SameFileKey(imports.back(), codePage));
     }
     const AnsiString dbrtl = SameFileKey("dbrtl.bpi", codePage);
     const AnsiString vcldb = SameFileKey("vcldb.bpi", codePage);
-    bool needsDbrtl = true;
-    for (const AnsiString& name : imports)
-        needsDbrtl = needsDbrtl && SameFileKey(name, codePage) != dbrtl;
+    const bool needsDbrtl = std::find(keys.begin(), keys.end(), dbrtl) == keys.end();
 
     TStringList once = {kRuntimeImport};
     std::unordered_set<AnsiString> listed = {SameFileKey(kRuntimeImport, codePage)};
-    for (AnsiString& name : imports) {
-        AnsiString key = SameFileKey(name, codePage);
-        if (!listed.insert(key).second)
+    for (std::size_t i = 0; i < imports.size(); ++i) {
+        const bool isVcldb = keys[i] == vcldb;
+        if (!listed.insert(std::move(keys[i])).second)
             continue;
-        if (needsDbrtl && key == vcldb)
+        if (needsDbrtl && isVcldb)
             once.emplace_back("dbrtl.bpi");
-        once.push_back(std::move(name));
+        once.push_back(std::move(imports[i]));
     }
     return once;
 }

@@ -82,8 +82,23 @@ bool IsObsoleteLetter(char letter)
     return letter == 'E' || letter == 'F' || letter == 'K' || letter == 'N' || letter == 'S';
 }
 
+/// The sections of the IDE's INI file that the tool reads.
+enum class DofSection { Other, Compiler, Linker, Directories, VersionInfo, VersionKeys };
+
+/// The section a section line names, in any case; told once for all its lines.
+DofSection SectionNamed(std::string_view name, UpperMapping upper)
+{
+    const auto is = [&](const char* section) { return EqualsUpperCase(name, section, upper); };
+    return is("Compiler")            ? DofSection::Compiler
+           : is("Linker")            ? DofSection::Linker
+           : is("Directories")       ? DofSection::Directories
+           : is("Version Info")      ? DofSection::VersionInfo
+           : is("Version Info Keys") ? DofSection::VersionKeys
+                                     : DofSection::Other;
+}
+
 /// Reads one line of the IDE's INI file in section; false when it cannot be read.
-bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_view line)
+bool ReadDofLine(OptionsReading& reading, DofSection section, std::string_view line)
 {
     DelphiOptions& options = reading.options;
     const UpperMapping upper = reading.upper;
@@ -94,7 +109,7 @@ bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_
     const std::string_view value = TrimView(line.substr(equals + 1));
     const auto is = [&](std::string_view a, const char* b) { return EqualsUpperCase(a, b, upper); };
     const bool unreadable = line.find(kUnreadable) != std::string_view::npos;
-    if (is(section, "Compiler")) {
+    if (section == DofSection::Compiler) {
         if (key.size() != 1)
             return true;
         const char letter = static_cast<char>(upper(static_cast<unsigned char>(key[0])));
@@ -102,20 +117,21 @@ bool ReadDofLine(OptionsReading& reading, std::string_view section, std::string_
             return true;
         return SetSwitch(options.switches, letter, DofSetting(letter, value));
     }
-    if (is(section, "Linker") && is(key, "ImageBase")) {
+    if (section == DofSection::Linker && is(key, "ImageBase")) {
         options.imageBase = ParseDelphiNumber(value);
         return options.imageBase.has_value();
     }
-    if (is(section, "Directories") && is(key, "SearchPath")) {
+    if (section == DofSection::Directories && is(key, "SearchPath")) {
         AddFolders(reading, value, {&reading.unitFolders, &reading.includeFolders});
         return !unreadable;
     }
-    if (is(section, "Directories") && is(key, "Conditionals")) {
+    if (section == DofSection::Directories && is(key, "Conditionals")) {
         AddSymbols(reading, value);
         return !unreadable;
     }
-    if (is(section, "Version Info") || is(section, "Version Info Keys")) {
-        auto& entries = is(section, "Version Info") ? options.versionInfo : options.versionKeys;
+    if (section == DofSection::VersionInfo || section == DofSection::VersionKeys) {
+        auto& entries =
+            section == DofSection::VersionInfo ? options.versionInfo : options.versionKeys;
         entries.emplace_back(key, value);
         return !unreadable;
     }
@@ -162,13 +178,18 @@ DelphiOptions ParseOptionsFile(std::string_view text, OptionsForm form, UpperMap
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     OptionsReading reading(upper);
-    std::string_view section;
+    DofSection section = DofSection::Other;
     // The lines are split here, not by LineReader: kUnreadable is a NUL, and a line that
     // holds one must be seen, not end the text.
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
-        const std::size_t end = text.find_first_of("\r\n");
+        // find_first_of would look the two line ends up at each byte.
+        const auto lineEnd =
+            std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const std::size_t end = lineEnd == text.end()
+                                    ? std::string_view::npos
+                                    : static_cast<std::size_t>(lineEnd - text.begin());
         const std::string_view line = TrimView(text.substr(0, end));
         const bool crlf = end != std::string_view::npos && text[end] == '\r' &&
                           end + 1 < text.size() && text[end + 1] == '\n';
@@ -180,7 +201,7 @@ DelphiOptions ParseOptionsFile(std::string_view text, OptionsForm form, UpperMap
             read = ReadCfgLine(reading, line);
         } else if (line[0] == '[') {
             read = line.back() == ']';
-            section = TrimView(line.substr(1, line.size() - 2));
+            section = SectionNamed(TrimView(line.substr(1, line.size() - 2)), upper);
         } else {
             read = ReadDofLine(reading, section, line);
         }

@@ -36,14 +36,16 @@ std::string ProgramDirectory();
 /// another; nothing is resolved but what the system resolves by name. On POSIX a path
 /// that does not begin with '/' is put after the working folder and a '/'; on Windows
 /// GetFullPathNameW makes it, the drive's own working folder included, also beyond 260
-/// characters. Throws Exception when the working folder cannot be found.
+/// characters. Throws Exception when the working folder cannot be found; on POSIX it is
+/// asked for once a run, as the tool never changes it.
 std::string FullPath(const std::string& path);
 
 /// The full path of a path as typed, for naming the file from another: FullPath with its
 /// folder resolved as the system resolves it when it opens the file. On POSIX the real
 /// path of the folder (links and '..' resolved in the order the system takes them), then
-/// a '/' and the file's name; FullPath when the folder cannot be resolved. On Windows,
-/// which resolves '.' and '..' by their names before any link, FullPath.
+/// a '/' and the file's name, each folder resolved once a run; FullPath when the folder
+/// cannot be resolved. On Windows, which resolves '.' and '..' by their names before any
+/// link, FullPath.
 std::string RealPath(const std::string& path);
 
 /// What tells one file from every other, whatever path leads to it: its device and

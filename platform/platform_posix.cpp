@@ -21,6 +21,8 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -349,27 +351,48 @@ std::string ProgramDirectory()
     return path;
 }
 
+namespace {
+
+/// The working folder, asked for once: the tool never changes it, and a group asks for
+/// the full paths of each package's files.
+const std::string& WorkingFolder()
+{
+    // A failure is not kept: the next call asks again.
+    static const std::string folder = [] {
+        const std::unique_ptr<char, decltype(&std::free)> found(getcwd(nullptr, 0), &std::free);
+        if (!found)
+            throw Exception("Cannot find the working folder");
+        return std::string(found.get());
+    }();
+    return folder;
+}
+
+} // namespace
+
 std::string FullPath(const std::string& path)
 {
     if (!path.empty() && path[0] == '/')
         return path;
-    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
-    if (!folder)
-        throw Exception("Cannot find the working folder");
-    return std::string(folder.get()) + "/" + path;
+    return WorkingFolder() + "/" + path;
 }
 
 std::string RealPath(const std::string& path)
 {
-    // Only '/' separates folders here.
+    // Only '/' separates folders here. Each folder is resolved once in a run, as the
+    // packages of a group mostly share a few.
+    static std::unordered_map<std::string, std::string> resolved; // by folder as given
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr),
-                                                           &std::free);
-    if (!real)
-        return FullPath(path);
+    auto known = resolved.find(folder);
+    if (known == resolved.end()) {
+        const std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr),
+                                                               &std::free);
+        if (!real)
+            return FullPath(path);
+        known = resolved.emplace(folder, real.get()).first;
+    }
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string realFolder(real.get());
+    const std::string& realFolder = known->second;
     return realFolder + (realFolder == "/" ? "" : "/") + name;
 }
 

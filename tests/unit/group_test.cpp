@@ -249,8 +249,11 @@ TEST(GroupPlaces, EachProjectIsPlacedWithWhatItsGroupBrings)
     odd.text = std::string("package Odd;\r\nrequires\r\n  x\0y;\r\ncontains\r\n  C in 'o\0\\C.pas';"
                            "\r\nend.\r\n",
                            60);
-    const std::vector<ProjectPlace> places =
-        PlaceGroup(names, {&top, &core, nullptr, &odd}, FromW, nullptr, kSingleByte);
+    const ParsedSource parsedTop = ParseSource(top, "Top", kSingleByte);
+    const ParsedSource parsedCore = ParseSource(core, "Core", kSingleByte);
+    const ParsedSource parsedOdd = ParseSource(odd, "Odd", kSingleByte);
+    const std::vector<ProjectPlace> places = PlaceGroup(
+        names, {&parsedTop, &parsedCore, nullptr, &parsedOdd}, FromW, nullptr, kSingleByte);
     ASSERT_EQ(places.size(), 4u);
     for (const ProjectPlace& place : places) {
         EXPECT_EQ(place.rebase.from, "/w/d6/");
