@@ -39,19 +39,24 @@ RunNames MakeRunNames(const AnsiString& argument, const AnsiString& programDirec
 
 AnsiString FullFolderOf(const AnsiString& path, FullPathOf fullPath, LeadByteTest isLeadByte)
 {
-    AnsiString full = fullPath(path);
-    full.resize(full.size() - ExtractFileName(full, isLeadByte).size());
-    return full;
+    return AnsiString(ExtractFilePath(fullPath(path), isLeadByte));
 }
 
 ProjectPlace PlaceOf(const RunNames& names, FullPathOf fullPath, UpperMapping fileNameFold,
                      LeadByteTest isLeadByte)
 {
+    if (names.outputFolder.empty())
+        return {};
+    return PlaceOf(names, FullFolderOf(names.sourcePath, fullPath, isLeadByte),
+                   FullFolderOf(names.projectPath, fullPath, isLeadByte), fileNameFold);
+}
+
+ProjectPlace PlaceOf(const RunNames& names, const AnsiString& sourceFolder,
+                     const AnsiString& projectFolder, UpperMapping fileNameFold)
+{
     ProjectPlace place;
-    if (!names.outputFolder.empty()) {
-        place.rebase = {FullFolderOf(names.sourcePath, fullPath, isLeadByte),
-                        FullFolderOf(names.projectPath, fullPath, isLeadByte), fileNameFold};
-    }
+    if (!names.outputFolder.empty())
+        place.rebase = {sourceFolder, projectFolder, fileNameFold};
     return place;
 }
 
@@ -497,8 +502,7 @@ FileText ReadPackageSource(RunNames& names)
             throw;
         const LeadByteTest isLeadByte = platform::IsLeadByte;
         const std::string_view fileName = ExtractFileName(names.sourcePath, isLeadByte);
-        const AnsiString folder =
-            names.sourcePath.substr(0, names.sourcePath.size() - fileName.size());
+        const AnsiString folder(ExtractFilePath(names.sourcePath, isLeadByte));
         std::vector<std::string> variants;
         try {
             for (std::string& name : platform::FolderNames(folder)) {

@@ -47,6 +47,10 @@ AnsiString FullFolderOf(const AnsiString& path, FullPathOf fullPath, LeadByteTes
 ProjectPlace PlaceOf(const RunNames& names, FullPathOf fullPath, UpperMapping fileNameFold,
                      LeadByteTest isLeadByte);
 
+/// PlaceOf with the full folders of the source and of the project already known.
+ProjectPlace PlaceOf(const RunNames& names, const AnsiString& sourceFolder,
+                     const AnsiString& projectFolder, UpperMapping fileNameFold);
+
 /// What a run tells the user besides its result, each the text of one line after
 /// "Warning: ". They never change the run's output or its exit status.
 using Warnings = std::vector<AnsiString>;
@@ -101,9 +105,11 @@ DelphiOptions ReadOptions(const OptionsFile& file, UpperMapping upper, Warnings&
 /// <path> to code page <n>": in the template always, in the source only when it reaches
 /// the project file; in UTF-8 (codePage.utf8), a base name that is no UTF-8 (IsReadableUtf8)
 /// fails so too, naming the source, when the project would hold it. The warnings say when text
-/// follows the NUL that ended the source, when it has no package line, and when its package line
-/// names another package than the file's name does, other than in case; for a source that looks
-/// like UTF-16 without its byte-order mark, only that.
+/// follows the NUL that ended the source, when it has no package line, when its package line
+/// names another package than the file's name does, other than in case (with the object file
+/// named after it only when the template writes value 2), and for each line that begins with
+/// `requires` or `contains` and goes on, so begins no section; for a source that looks like
+/// UTF-16 without its byte-order mark, only that.
 /// settings are what the options file and the run add to the source; place says where the
 /// project stands (MakeProjectFile).
 Project MakeProject(const RunNames& names, FileText source, AnsiString templateText,

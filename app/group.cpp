@@ -101,16 +101,17 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
     places.reserve(names.packages.size());
     for (std::size_t i = 0; i < names.packages.size(); ++i) {
         const RunNames& package = names.packages[i];
-        places.push_back(PlaceOf(package, fullPath, fileNameFold, codePage.isLeadByte));
         GroupProject project;
+        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
+        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
+        places.push_back(
+            PlaceOf(package, project.sourceFolder, project.projectFolder, fileNameFold));
         project.package.baseName = package.baseName;
         if (sources[i]) {
             PackageSource source = ReadablePackage(*sources[i]);
             project.package.requiresList = std::move(source.requiresList);
             project.unitFolders = UnitFolderList(source.containsList, codePage);
         }
-        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
-        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
         projects.push_back(std::move(project));
     }
     std::vector<GroupShare> shares = ShareOverGroup(projects, fileNameFold, codePage);

@@ -220,7 +220,7 @@ std::vector<AnsiString> ExpandPackages(const std::vector<AnsiString>& packages,
             expanded.push_back(std::move(package));
             continue;
         }
-        const AnsiString folder = package.substr(0, package.size() - name.size());
+        const AnsiString folder(ExtractFilePath(package, expansion.codePage.isLeadByte));
         std::vector<std::string> names;
         try {
             names = expansion.folderNames(folder);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +41,13 @@ bool TextIsUtf8()
 AnsiString Shown(std::string_view text)
 {
     return Printable(text, TextIsUtf8());
+}
+
+/// How file names are compared on this system: case-blind by the code page where the file
+/// system is, exactly (nullptr) elsewhere.
+UpperMapping FileNameFold(const CodePage& codePage)
+{
+    return platform::kCaseBlindFileNames ? codePage.upper : nullptr;
 }
 
 /// The rules of the command line on this system.
@@ -205,7 +211,7 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
              const RunOptions& options, const AnsiString& outputFolder)
 {
     const CodePage codePage = platform::SystemCodePage();
-    const UpperMapping fileNameFold = platform::kCaseBlindFileNames ? codePage.upper : nullptr;
+    const UpperMapping fileNameFold = FileNameFold(codePage);
     std::vector<std::string> arguments = {group};
     arguments.insert(arguments.end(), packages.begin(), packages.end());
     const GroupNames names =
@@ -293,7 +299,7 @@ std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
     // Wildcards are matched in any case, as the system's own names are.
     const Expansion expansion = {platform::ReadFile,
                                  kExpandsWildcards ? platform::FolderNames : nullptr, codePage,
-                                 platform::kCaseBlindFileNames ? codePage.upper : nullptr};
+                                 FileNameFold(codePage)};
     std::vector<AnsiString> packages = ExpandPackages(typed, expansion);
     if (packages.empty())
         throw Exception("No package to convert: the argument files name none",
@@ -328,9 +334,7 @@ int RunRequest(std::vector<std::string> arguments)
         PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath));
     const CodePage codePage = platform::SystemCodePage();
     const bool changed =
-        PrintConverted(names,
-                       ConvertPackage(names, line.options.check,
-                                      platform::kCaseBlindFileNames ? codePage.upper : nullptr),
+        PrintConverted(names, ConvertPackage(names, line.options.check, FileNameFold(codePage)),
                        line.options.check);
     return line.options.check ? CheckStatus(changed) : 0;
 }

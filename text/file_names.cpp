@@ -57,6 +57,11 @@ std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte)
     return delimiter == kNone ? path : path.substr(delimiter + 1);
 }
 
+std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte)
+{
+    return path.substr(0, path.size() - ExtractFileName(path, isLeadByte).size());
+}
+
 std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte)
 {
     const Marks marks = FindMarks(path, isLeadByte);

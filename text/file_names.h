@@ -32,6 +32,10 @@ std::string_view ExtractFileExt(std::string_view path, LeadByteTest isLeadByte);
 ///   "c:\x\Unit1.pas" => "Unit1.pas",  "a:b" => "b"
 std::string_view ExtractFileName(std::string_view path, LeadByteTest isLeadByte);
 
+/// Everything up to and including the last delimiter, or "".
+///   "c:\x\Unit1.pas" => "c:\x\",  "Unit1.pas" => ""
+std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte);
+
 /// The file name without folder and extension.
 ///   "src\A.pas" => "A",  "my.pkg.dpk" => "my.pkg",  "dir.v2\pkg" => "pkg",  "dir\" => ""
 std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);

@@ -35,6 +35,8 @@ TEST(FileNames, EveryDelimiterEndsTheNameAndHidesEarlierDots)
         EXPECT_EQ(ExtractFileExt(c.path, NoLeadBytes), c.ext);
         EXPECT_EQ(WithoutExtension(c.path, NoLeadBytes), c.stem);
         EXPECT_EQ(ExtractFileName(c.path, NoLeadBytes), c.name);
+        // The folder is what comes before the name, its last delimiter included.
+        EXPECT_EQ(std::string(ExtractFilePath(c.path, NoLeadBytes)) + c.name, c.path);
         EXPECT_EQ(NameOnly(c.path, NoLeadBytes), c.nameOnly);
     }
 }
