@@ -50,9 +50,9 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
         }
     }
 
-    // What each package brings, made once: its imports, and its folders named from the
+    // What each package brings, made once: its imports, its folders' keys (once a
+    // folder, as most projects of a group share a few), and its folders named from the
     // last project folder asked for, as most projects of a group share one.
-    // The folders' keys are made once a folder: most projects of a group share a few.
     std::vector<TStringList> imports(n);
     std::vector<AnsiString> sourceKeys(n), projectKeys(n);
     std::unordered_map<AnsiString, AnsiString> keys; // by folder
@@ -82,10 +82,10 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
         cache.folders.clear();
         const PathRebase rebase = {projects[j].sourceFolder, projects[i].projectFolder,
                                    fileNameFold};
+        const bool sameFolder = sourceKeys[j] == projectKeys[i];
         for (const AnsiString& folder : projects[j].unitFolders) {
-            AnsiString rebased = sourceKeys[j] == projectKeys[i]
-                                     ? folder
-                                     : RebasedPath(folder, rebase, codePage.isLeadByte);
+            AnsiString rebased =
+                sameFolder ? folder : RebasedPath(folder, rebase, codePage.isLeadByte);
             if (!rebased.empty())
                 cache.folders.push_back(std::move(rebased));
         }

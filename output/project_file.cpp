@@ -212,7 +212,8 @@ TStringList UnitFolderList(const TStringList& units, const CodePage& codePage)
     return folders;
 }
 
-TStringList PackageImports(const TStringList& required, const CodePage& codePage)
+TStringList PackageImports(const TStringList& required, const CodePage& codePage,
+                           const TStringList& extra)
 {
     // Each name and its key are made once.
     TStringList imports;
@@ -234,28 +235,20 @@ TStringList PackageImports(const TStringList& required, const CodePage& codePage
         const bool isVcldb = keys[i] == vcldb;
         if (!listed.insert(std::move(keys[i])).second)
             continue;
-        if (needsDbrtl && isVcldb)
+        if (needsDbrtl && isVcldb) {
             once.emplace_back("dbrtl.bpi");
+            listed.insert(dbrtl);
+        }
         once.push_back(std::move(imports[i]));
+    }
+    for (const AnsiString& name : extra) {
+        if (listed.insert(SameFileKey(name, codePage)).second)
+            once.push_back(name);
     }
     return once;
 }
 
 namespace {
-
-/// Appends the names not yet in list, compared as files are, each once.
-void AppendOnce(TStringList& list, const TStringList& names, const CodePage& codePage)
-{
-    if (names.empty())
-        return;
-    std::unordered_set<AnsiString> listed;
-    for (const AnsiString& name : list)
-        listed.insert(SameFileKey(name, codePage));
-    for (const AnsiString& name : names) {
-        if (listed.insert(SameFileKey(name, codePage)).second)
-            list.push_back(name);
-    }
-}
 
 /// The Pascal compiler's unit packages, for units that use design-time units such as
 /// DesignIntf: « -LUdesignide» and « -LUdclstd» for those the project imports, in its
@@ -322,8 +315,9 @@ void AddIdeEntry(XmlValue& entries, const IdeEntry& entry)
     entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
 }
 
-/// The first six values, the eight after them written for XML, and the XML twins of
-/// values 1, 3 and 5.
+/// The twenty-three values: the first six, the eight after them written for XML, the
+/// library as the IDE names it (15), the XML twins of values 3 and 5 (16 and 17), and
+/// the six from the package's directives and its options file (18 to 23).
 struct ProjectValues {
     AnsiString libraryName;
     AnsiString objectFiles;
@@ -373,8 +367,7 @@ void MakeIdeValues(ProjectValues& values, const PackageSource& package, const An
     const TStringList resources = PackageResources(package.resourceFiles, baseName,
                                                    values.resourceFile, place.rebase, codePage);
     values.packageResources = XmlList(resources, true);
-    TStringList imports = PackageImports(package.requiresList, codePage);
-    AppendOnce(imports, place.groupImports, codePage);
+    const TStringList imports = PackageImports(package.requiresList, codePage, place.groupImports);
     values.ideImports = XmlList(imports, false);
     values.pascalPackages.text = PascalPackages(imports, codePage);
     if (!used[12])
@@ -554,10 +547,12 @@ XmlValue VersionLines(const DelphiOptions& options, UpperMapping upper)
 
 /// Values 15 and 18 on, the longer ones only where the template takes them: the
 /// library's name, and what the package's directives and its options file say, the
-/// directives first.
+/// directives first. includeFolders are the options file's, named from where the project
+/// stands.
 void MakeOptionValues(ProjectValues& values, const PackageSource& package,
                       const AnsiString& baseName, const PackageSettings& settings,
-                      const UsedValues& used, const CodePage& codePage)
+                      const TStringList& includeFolders, const UsedValues& used,
+                      const CodePage& codePage)
 {
     const DelphiOptions& options = settings.options;
     AppendXml(values.libraryFile, LibraryName(baseName, package, settings));
@@ -567,7 +562,7 @@ void MakeOptionValues(ProjectValues& values, const PackageSource& package,
         AppendXml(values.switches, SwitchOptions(switches));
     }
     values.symbols = SymbolOption(options.conditionals, package.defines, codePage.upper);
-    values.includeFolders = IncludeOption(options.includeFolders);
+    values.includeFolders = IncludeOption(includeFolders);
     values.imageBase.text =
         ImageBaseOption(package.imageBase ? package.imageBase : options.imageBase);
     values.linkerLines =
@@ -590,14 +585,11 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     // The options file's folders are named from the source's folder, as its units are.
-    PackageSettings placedSettings;
-    const PackageSettings* placed = &settings;
+    TStringList unitFolders = settings.options.unitFolders;
+    TStringList includeFolders = settings.options.includeFolders;
     if (!place.rebase.to.empty()) {
-        placedSettings = settings;
-        placed = &placedSettings;
         for (TStringList* paths :
-             {&package.containsList, &package.resourceList, &placedSettings.options.unitFolders,
-              &placedSettings.options.includeFolders}) {
+             {&package.containsList, &package.resourceList, &unitFolders, &includeFolders}) {
             for (AnsiString& path : *paths)
                 path = RebasedPath(path, place.rebase, isLeadByte);
         }
@@ -615,9 +607,9 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
                                       package.containsList, ".obj", isLeadByte);
     }
     values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
-    values.unitFolders = UnitFolders(package.containsList, placed->options.unitFolders,
-                                     place.groupFolders, codePage);
-    MakeOptionValues(values, package, baseName, *placed, used, codePage);
+    values.unitFolders =
+        UnitFolders(package.containsList, unitFolders, place.groupFolders, codePage);
+    MakeOptionValues(values, package, baseName, settings, includeFolders, used, codePage);
     // A '"' would end the linker's -D"..." early, and the options after it would be read
     // as the linker's own.
     AnsiString description = std::move(package.description);
@@ -655,7 +647,7 @@ constexpr std::size_t kValueCount = 23;
 /// The number of the first value written for XML.
 constexpr std::size_t kFirstXmlValue = 7;
 
-/// What values 7 to 17 are, for the message that one cannot be written.
+/// What values 7 to 23 are, for the message that one cannot be written.
 const char* const kXmlValueNames[] = {
     "the units' folders",
     "the package's resource files",

@@ -37,9 +37,11 @@ TStringList UnitFolderList(const TStringList& units, const CodePage& codePage);
 /// The packages a project imports, each with ".bpi" as a required name gets it:
 /// rtl.bpi first, then each required package once under its C++ Builder 6 name, compared
 /// as files are, the first spelling kept; dbrtl.bpi before vcldb.bpi when no dbrtl is
-/// required, as C++ code that uses data sets links against both.
+/// required, as C++ code that uses data sets links against both. Then each of extra not
+/// yet listed, compared as files are, as it is written.
 ///   {rtl, VCL50, vcldb, Vcl} => {rtl.bpi, vcl.bpi, dbrtl.bpi, vcldb.bpi}
-TStringList PackageImports(const TStringList& required, const CodePage& codePage);
+TStringList PackageImports(const TStringList& required, const CodePage& codePage,
+                           const TStringList& extra = {});
 
 /// What a project is made with besides its package source: the options file beside it
 /// and the run's own choice of the libraries' suffix.
@@ -60,18 +62,17 @@ AnsiString LibraryName(const AnsiString& baseName, const PackageSource& package,
 /// packages, the main source and the file entries, all as they are. The next eight are
 /// written for the project's XML: the units' folders, the package's resource files, its
 /// description and its usage flag, then the object files, the package imports and the
-/// file list as the IDE writes them, and the Pascal compiler's unit packages; 15 to 17
-/// are values 1, 3 and 5 written for XML, the library as the IDE names it. A rejected
-/// template throws ETemplateError naming names.templatePath; a value 7 to 23 that the
-/// template writes
-/// and that holds a control byte XML does not allow throws EValueError naming
-/// names.sourcePath. The package is taken by value, so that its lists are released once
-/// the values are made. place says where the project stands; by default beside its source,
-/// alone.
-/// Value 15 is the library's name (LibraryName with the settings), and the values from 18
-/// on are what the package's directives and its options file say: the Pascal compiler's
-/// switches (18), its symbols (19) and include folders (20), the image base (21), the
-/// IDE's [Linker] lines (22) and its version lines (23), each written for XML as 7 to 14.
+/// file list as the IDE writes them, and the Pascal compiler's unit packages. Value 15 is
+/// the library as the IDE names it (LibraryName with the settings), and 16 and 17 are
+/// values 3 and 5 written for XML. The values from 18 on are what the package's
+/// directives and its options file say: the Pascal compiler's switches (18), its symbols
+/// (19) and include folders (20), the image base (21), the IDE's [Linker] lines (22) and
+/// its version lines (23), each written for XML as 7 to 14.
+/// A rejected template throws ETemplateError naming names.templatePath; a value 7 to 23
+/// that the template writes and that holds a control byte XML does not allow throws
+/// EValueError naming names.sourcePath. The package is taken by value, so that its lists
+/// are released once the values are made. place says where the project stands; by
+/// default beside its source, alone.
 AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const PackageSettings& settings,
                            const CodePage& codePage, const ProjectPlace& place = {});

@@ -39,16 +39,12 @@ std::optional<std::size_t> ParseNumber(const char*& it, const char* end)
 }
 
 /// Reads the value number of a positional conversion, digits and '$' right after the
-/// '%', and returns it (SIZE_MAX for one too large to hold); nothing, and it unmoved,
-/// when none stands there. A number is written plainly: no leading zero.
+/// '%', and returns it (SIZE_MAX for one beyond an int); nothing, and it unmoved, when
+/// none stands there. A number is written plainly: no leading zero.
 std::optional<std::size_t> ParsePosition(const char*& it, const char* end)
 {
     const char* digits = it;
-    std::size_t number = 0;
-    for (; digits < end && *digits >= '0' && *digits <= '9'; ++digits) {
-        const auto digit = static_cast<std::size_t>(*digits - '0');
-        number = number > (SIZE_MAX - digit) / 10 ? SIZE_MAX : number * 10 + digit;
-    }
+    const std::size_t number = ParseNumber(digits, end).value_or(SIZE_MAX);
     if (digits == it || *it == '0' || digits == end || *digits != '$')
         return std::nullopt;
     it = digits + 1;

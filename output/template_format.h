@@ -34,16 +34,16 @@ std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCou
 /// Fills a project template without handing it to printf, and returns the text.
 /// "%%" gives '%'; "%s" may carry flags from "-+ #0", a width and a precision of
 /// decimal digits, and takes the next of the first six values. "%N$s", N from 1 to the
-/// number of values written right after the '%', takes value N instead, wherever and as often as it
-/// stands, with the same flags, width and precision after the "N$"; it does not move
-/// the sequence of plain ones. '-' justifies left and padding is always blanks. Width and
-/// precision count bytes; for a value written for XML they count characters, an entity
-/// such as "&amp;" or a character of its code page one each, and the precision keeps
-/// whole ones. Any other '%' sequence, more plain "%s" than the first six values, or a
-/// value number beyond the values, throws ETemplateError naming templateName, the line
+/// number of values written right after the '%', takes value N instead, wherever and as
+/// often as it stands, with the same flags, width and precision after the "N$"; it does
+/// not move the sequence of plain ones. '-' justifies left and padding is always blanks.
+/// Width and precision count bytes; for a value written for XML they count characters, an
+/// entity such as "&amp;" or a character of its code page one each, and the precision
+/// keeps whole ones. Any other '%' sequence, more plain "%s" than the first six values, or
+/// a value number beyond the values, throws ETemplateError naming templateName, the line
 /// and the sequence (for a number beyond the values, "the template's values are numbered
-/// 1 to 23, not \"%24$s\""); writing a value with a refusal throws EValueError with it. The
-/// text is a line list's: every line ends in CR LF.
+/// 1 to C, not \"%N$s\"", C the number of values); writing a value with a refusal throws
+/// EValueError with it. The text is a line list's: every line ends in CR LF.
 ///   "[%5s|%-4s|%.2s] 100%%" with {"ab", "c", "xyz"} => "[   ab|c   |xy] 100%"
 ///   "%s %3$s %s %1$-3s|" with {"a", "b", "c"} => "a c b a  |"
 ///   "[%1$.2s]" with {"&amp;b&lt;"} for XML => "[&amp;b]"

@@ -57,7 +57,7 @@ const char* SymbolInfo(const AnsiString& now, bool references, bool on)
 /// for 'A' and 'Z', 'D' for 'Y'.
 bool ValidSetting(char letter, std::string_view setting)
 {
-    if (kSwitchLetters.find(letter) == std::string_view::npos)
+    if (!IsSwitchLetter(letter))
         return false;
     if (setting == "+" || setting == "-")
         return true;
@@ -69,6 +69,11 @@ bool ValidSetting(char letter, std::string_view setting)
 }
 
 } // namespace
+
+bool IsSwitchLetter(char letter)
+{
+    return kSwitchLetters.find(letter) != std::string_view::npos;
+}
 
 bool SetSwitch(CompilerSwitches& switches, char letter, std::string_view setting)
 {

@@ -18,6 +18,10 @@ inline AnsiString& SwitchOf(CompilerSwitches& switches, char letter)
     return switches[static_cast<std::size_t>(letter - 'A')];
 }
 
+/// True for the letter of a switch of C++ Builder 6's Pascal compiler: one of
+/// «ABCDGHIJLMOPQRTUVWXYZ», in upper case.
+bool IsSwitchLetter(char letter);
+
 /// Sets a switch as its letter and setting give it, when the setting is one the letter
 /// takes: '+' or '-' for every switch of C++ Builder 6's Pascal compiler, a size for 'A'
 /// (1, 2, 4, 8) and 'Z' (1, 2, 4), 'D' for 'Y'. Returns false, changing nothing, for any

@@ -75,13 +75,6 @@ std::string_view DofSetting(char letter, std::string_view value)
     return value == "1" ? "+" : "?";
 }
 
-/// The letters the tool has no use for: switches of older compilers that the IDE still
-/// writes.
-bool IsObsoleteLetter(char letter)
-{
-    return letter == 'E' || letter == 'F' || letter == 'K' || letter == 'N' || letter == 'S';
-}
-
 /// The sections of the IDE's INI file that the tool reads.
 enum class DofSection { Other, Compiler, Linker, Directories, VersionInfo, VersionKeys };
 
@@ -113,7 +106,8 @@ bool ReadDofLine(OptionsReading& reading, DofSection section, std::string_view l
         if (key.size() != 1)
             return true;
         const char letter = static_cast<char>(upper(static_cast<unsigned char>(key[0])));
-        if (letter < 'A' || letter > 'Z' || IsObsoleteLetter(letter))
+        // The other letters are switches of older compilers that the IDE still writes.
+        if (!IsSwitchLetter(letter))
             return true;
         return SetSwitch(options.switches, letter, DofSetting(letter, value));
     }

@@ -185,14 +185,22 @@ AnsiString DescriptionText(std::string_view comment)
     return text;
 }
 
-/// True when a switch directive's text after its name says OFF: «$RUNONLY OFF».
-bool IsSwitchedOff(std::string_view afterName, UpperMapping upper)
+/// The identifier that a directive's text after its name begins with once trimmed; ""
+/// when there is none.
+///   « OFF }» => «OFF»,  « X+» => «X»,  « 'a'» => «»
+std::string_view FirstIdentifier(std::string_view afterName)
 {
     const std::string_view rest = TrimView(afterName);
     std::size_t end = 0;
     while (end < rest.size() && IsIdentifierCharacter(rest[end]))
         ++end;
-    return EqualsUpperCase(rest.substr(0, end), "OFF", upper);
+    return rest.substr(0, end);
+}
+
+/// True when a switch directive's text after its name says OFF: «$RUNONLY OFF».
+bool IsSwitchedOff(std::string_view afterName, UpperMapping upper)
+{
+    return EqualsUpperCase(FirstIdentifier(afterName), "OFF", upper);
 }
 
 /// The file a $R or $RESOURCE directive names, given its text after the name: the text
@@ -223,11 +231,7 @@ std::string_view DefinedSymbol(std::string_view afterName)
 {
     if (afterName.empty() || static_cast<unsigned char>(afterName[0]) > ' ')
         return {};
-    const std::string_view rest = TrimView(afterName);
-    std::size_t end = 0;
-    while (end < rest.size() && IsIdentifierCharacter(rest[end]))
-        ++end;
-    return rest.substr(0, end);
+    return FirstIdentifier(afterName);
 }
 
 /// Takes from the comments of the whole source what describes the package: every $R
@@ -296,10 +300,8 @@ bool BeginsWithKeyword(std::string_view line, std::string_view keyword, const Co
     if (line.size() <= keyword.size() ||
         !IsKeyword(line.substr(0, keyword.size()), keyword, codePage))
         return false;
-    const auto next = static_cast<unsigned char>(line[keyword.size()]);
-    const unsigned char upper = AsciiUpper(next);
-    return !((upper >= 'A' && upper <= 'Z') || (next >= '0' && next <= '9') || next == '_' ||
-             next > 0x7F);
+    const char next = line[keyword.size()];
+    return !(IsIdentifierCharacter(next) || static_cast<unsigned char>(next) > 0x7F);
 }
 
 /// The package name, given the text after the keyword on the package line: that text
