@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
