@@ -30,7 +30,6 @@ struct Standing {
     };
     Kind kind = Nothing;
     FileFault fault = FileFault::Unknown;
-    unsigned long long size = 0; // of a File
     unsigned mode = 0; // of a File, where the system has modes
 };
 

@@ -178,7 +178,6 @@ struct PosixFiles {
             standing.fault = errno == EACCES ? FileFault::ReadOnlyFile : FaultOf(errno);
         } else {
             standing.kind = Standing::File;
-            standing.size = static_cast<unsigned long long>(info.st_size);
             standing.mode = static_cast<unsigned>(info.st_mode & 0777);
         }
         return standing;

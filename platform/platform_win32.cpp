@@ -283,8 +283,6 @@ struct WindowsFiles {
             standing.kind = Standing::Link;
         } else {
             standing.kind = Standing::File;
-            standing.size =
-                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
         }
         return standing;
     }
