@@ -404,9 +404,7 @@ std::optional<FileId> FileIdOf(const std::string& path)
 
 void CheckWritable(const std::string& path)
 {
-    const Standing standing = PosixFiles{}.Inspect(path);
-    if (standing.kind == Standing::Refused)
-        throw EFCreateError(path, standing.fault);
+    InspectWritable(PosixFiles{}, path);
     const std::size_t slash = path.rfind('/');
     struct stat folder {};
     if (slash != std::string::npos && stat(path.substr(0, slash + 1).c_str(), &folder) != 0)

@@ -536,9 +536,7 @@ std::optional<FileId> FileIdOf(const std::string& path)
 
 void CheckWritable(const std::string& path)
 {
-    const Standing standing = WindowsFiles{}.Inspect(path);
-    if (standing.kind == Standing::Refused)
-        throw EFCreateError(path, standing.fault);
+    InspectWritable(WindowsFiles{}, path);
     const std::wstring full = WideFullPath(path);
     const std::size_t delimiter = full.find_last_of(L'\\');
     if (delimiter == std::wstring::npos)
