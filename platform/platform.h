@@ -110,9 +110,16 @@ FileText ReadFile(const std::string& path);
 /// a file that cannot be read too, is there.
 bool IsPresent(const std::string& path);
 
-/// The names of the entries of a folder ("" for the working folder), "." and ".." left
-/// out; none when it cannot be read.
+/// The names of the entries of a folder, of every kind, in the system's order; "." and
+/// ".." left out. The folder is named without a closing delimiter, "" for the working
+/// folder. None when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
+/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
+/// working folder, in the system's order; folders and "." and ".." are left out. On POSIX
+/// a link counts as what it leads to, and an entry whose kind stat cannot tell (a link
+/// leading nowhere) is left out too. Throws EFOpenError when the folder cannot be read;
+/// on Windows a search that finds nothing gives none.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 /// True where the file system compares file names case-blind: on Windows.
 #ifdef _WIN32
@@ -179,10 +186,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 /// cannot be read.
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
-/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
-/// working folder, in the system's order; folders and "." and ".." are left out. Throws
-/// EFOpenError when the folder cannot be read.
-std::vector<std::string> FolderNames(const std::string& folder);
 /// Makes the folder path, and each missing folder above it; a folder already there is
 /// kept. Throws EFileError "Cannot create folder <path>", with the fault the system
 /// reported, when it is not a folder afterwards.

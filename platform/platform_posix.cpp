@@ -490,19 +490,45 @@ bool IsPresent(const std::string& path)
     return stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
+namespace {
+
+/// Adds to names the names of the entries of folder ("" for the working folder), "." and
+/// ".." left out, in the system's order; with filesOnly only those that stat finds (a
+/// link by what it leads to) and that are no folder. 0 when folder was read, else the
+/// errno of opening it.
+int ListFolder(const std::string& folder, bool filesOnly, std::vector<std::string>& names)
+{
+    const std::string path = folder.empty() ? "." : folder;
+    DIR* const listing = opendir(path.c_str());
+    if (!listing)
+        return errno;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." &&
+            (!filesOnly ||
+             (stat((path + "/" + name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode))))
+            names.push_back(name);
+    }
+    closedir(listing);
+    return 0;
+}
+
+} // namespace
+
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
-    DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing)
-        return entries;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            entries.emplace_back(name);
-    }
-    closedir(listing);
+    ListFolder(folder, false, entries);
     return entries;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (const int error = ListFolder(folder, true, names))
+        throw EFOpenError(folder, FaultOf(error));
+    return names;
 }
 
 unsigned CodePageNumber()
@@ -523,24 +549,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     return WouldChangeBy(PosixFiles{}, path, bytes, backup);
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    const std::string path = folder.empty() ? "." : folder;
-    DIR* const listing = opendir(path.c_str());
-    if (!listing)
-        throw EFOpenError(folder, FaultOf(errno));
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        if (name != "." && name != ".." && stat((path + "/" + name).c_str(), &info) == 0 &&
-            !S_ISDIR(info.st_mode))
-            names.push_back(name);
-    }
-    closedir(listing);
-    return names;
 }
 
 void MakeFolder(const std::string& path)

@@ -632,21 +632,43 @@ bool IsPresent(const std::string& path)
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+namespace {
+
+/// Adds to names the names that a search by pattern finds, "." and ".." left out, in the
+/// system's order; with filesOnly only those that are no folder. ERROR_SUCCESS when the
+/// search began, else the error it failed with (ERROR_FILE_NOT_FOUND when it found none).
+DWORD ListFolder(const std::string& pattern, bool filesOnly, std::vector<std::string>& names)
+{
+    WIN32_FIND_DATAA found{};
+    const HANDLE listing = FindFirstFileA(pattern.c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    do {
+        const std::string_view name = found.cFileName;
+        if (name != "." && name != ".." &&
+            (!filesOnly || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0))
+            names.emplace_back(name);
+    } while (FindNextFileA(listing, &found));
+    FindClose(listing);
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
-    WIN32_FIND_DATAA found;
-    const std::string pattern = folder.empty() ? "*" : folder + "\\*";
-    const HANDLE listing = FindFirstFileA(pattern.c_str(), &found);
-    if (listing == INVALID_HANDLE_VALUE)
-        return entries;
-    do {
-        const std::string_view name = found.cFileName;
-        if (name != "." && name != "..")
-            entries.emplace_back(name);
-    } while (FindNextFileA(listing, &found));
-    FindClose(listing);
+    ListFolder(folder.empty() ? "*" : folder + "\\*", false, entries);
     return entries;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const DWORD error = ListFolder(folder + "*", true, names);
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND)
+        throw EFOpenError(folder, FaultOf(error));
+    return names;
 }
 
 unsigned CodePageNumber()
@@ -669,25 +691,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     return WouldChangeBy(WindowsFiles{}, path, bytes, backup);
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return {};
-        throw EFOpenError(folder, FaultOf(error));
-    }
-    std::vector<std::string> names;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
 }
 
 void MakeFolder(const std::string& path)
