@@ -137,6 +137,17 @@ FileId IdOf(const struct stat& info)
             static_cast<unsigned long long>(info.st_ino)};
 }
 
+/// Which file path names: with followLinks what it leads to (stat), else the name itself
+/// when it is a link (lstat). False when the system will not tell.
+bool IdOfPath(const std::string& path, bool followLinks, FileId& id)
+{
+    struct stat info {};
+    if ((followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+        return false;
+    id = IdOf(info);
+    return true;
+}
+
 /// The POSIX calls of writing a file (PendingFile); the signal handler removes the
 /// registered temporary file.
 struct PosixFiles {
@@ -204,14 +215,7 @@ struct PosixFiles {
             bytes.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    bool Identify(const std::string& name, FileId& id) const
-    {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0)
-            return false;
-        id = IdOf(info);
-        return true;
-    }
+    bool Identify(const std::string& name, FileId& id) const { return IdOfPath(name, false, id); }
     CreateResult Create(const std::string& name, Handle& handle)
     {
         handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -396,10 +400,10 @@ std::string RealPath(const std::string& path)
 
 std::optional<FileId> FileIdOf(const std::string& path)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    FileId id;
+    if (!IdOfPath(path, true, id))
         return std::nullopt;
-    return IdOf(info);
+    return id;
 }
 
 void CheckWritable(const std::string& path)

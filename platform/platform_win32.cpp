@@ -243,6 +243,17 @@ bool IdOf(HANDLE file, FileId& id)
     return true;
 }
 
+/// Which file a handle opened for it is (IdOf), the handle closed again; false when it did
+/// not open (INVALID_HANDLE_VALUE) or the system will not tell.
+bool IdOfOpened(HANDLE file, FileId& id)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = IdOf(file, id);
+    CloseHandle(file);
+    return known;
+}
+
 /// The Windows calls of writing a file (PendingFile); the console control handler removes
 /// the registered temporary file.
 struct WindowsFiles {
@@ -311,11 +322,7 @@ struct WindowsFiles {
             CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        const bool known = IdOf(file, id);
-        CloseHandle(file);
-        return known;
+        return IdOfOpened(file, id);
     }
     /// Shared only for deleting, so the control handler can remove it while it is open.
     CreateResult Create(const std::string& name, Handle& handle)
@@ -524,12 +531,8 @@ std::optional<FileId> FileIdOf(const std::string& path)
     const HANDLE file = CreateFileW(LongPath(full).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
     FileId id;
-    const bool known = IdOf(file, id);
-    CloseHandle(file);
-    if (!known)
+    if (!IdOfOpened(file, id))
         return std::nullopt;
     return id;
 }
