@@ -94,8 +94,9 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
 /// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page, and so
-/// is on Windows one with the UTF-8 mark, without its mark; each
-/// character that cannot be given so is kUnreadable in the text. Any other file is text in
+/// is on Windows one with the UTF-8 mark, without its mark, unless the ANSI code page is
+/// UTF-8 (65001): there it is read as any other file, its mark kept. Each character that
+/// cannot be given so is kUnreadable in the text. Any other file is text in
 /// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
 /// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
 /// byte other than filler shows that text follows; on POSIX the holes of a sparse file are

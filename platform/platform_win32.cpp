@@ -614,7 +614,9 @@ FileText ReadFile(const std::string& path)
     // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
     // that is UTF-8, a file in another code page holds sequences that cannot be read.
     // A file that begins with the UTF-8 byte-order mark is UTF-8 whatever the code page,
-    // as one with a UTF-16 mark is UTF-16; the mark is dropped as theirs is.
+    // as one with a UTF-16 mark is UTF-16: in another code page it is converted and the
+    // mark dropped as theirs is; in code page 65001 it is read as any other file, the mark
+    // kept.
     const bool utf8Marked = !reader.IsUnicode() && read.text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (utf8Marked && GetACP() != CP_UTF8) {
         MarkIllFormedUtf8(read.text);
