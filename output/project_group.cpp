@@ -10,10 +10,7 @@
 
 AnsiString PackageKey(std::string_view baseName, UpperMapping upper)
 {
-    AnsiString key(baseName);
-    for (char& c : key)
-        c = static_cast<char>(upper(static_cast<unsigned char>(c)));
-    return key;
+    return UpperCased(baseName, upper);
 }
 
 AnsiString RequiredPackageKey(std::string_view required, UpperMapping upper)

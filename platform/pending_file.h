@@ -30,7 +30,6 @@ struct Standing {
     };
     Kind kind = Nothing;
     FileFault fault = FileFault::Unknown;
-    unsigned long long size = 0; // of a File
     unsigned mode = 0; // of a File, where the system has modes
 };
 
@@ -49,6 +48,16 @@ inline bool SameOutput(std::string_view old, std::string_view now,
                        bool (*same)(std::string_view old, std::string_view now))
 {
     return same ? same(old, now) : old == now;
+}
+
+/// What stands at path, by system's Inspect; throws EFCreateError when it may not be
+/// replaced (Refused).
+template <class System> Standing InspectWritable(const System& system, const std::string& path)
+{
+    const Standing standing = system.Inspect(path);
+    if (standing.kind == Standing::Refused)
+        throw EFCreateError(path, standing.fault);
+    return standing;
 }
 
 /// A new file beside a target, which takes the target's place on Commit and is removed
@@ -272,21 +281,27 @@ private:
     bool changed_ = false; // the last Commit found another file at the target
 };
 
+/// What stands at path (InspectWritable, which throws when it may not be replaced) and,
+/// for a file, its bytes and which file they came from, read once, whole. False when the
+/// file cannot be read; system.fault says why.
+template <class System> bool ReadOld(System& system, const std::string& path, OldFile& old)
+{
+    old.standing = InspectWritable(system, path);
+    return old.standing.kind != Standing::File || system.Read(path, old.bytes, old.id);
+}
+
 /// WouldChange (platform.h), for each platform's System: what stands at path and, for a
 /// file, its bytes as WriteFile reads them, compared by the rule WriteFile decides by.
 template <class System>
 bool WouldChangeBy(System system, const std::string& path, std::string_view bytes,
                    const Backup& backup)
 {
-    const Standing standing = system.Inspect(path);
-    if (standing.kind == Standing::Refused)
-        throw EFCreateError(path, standing.fault);
-    // Nothing yet, or a link that a write replaces by a file of its own.
-    if (standing.kind != Standing::File)
-        return true;
     OldFile old;
-    if (!system.Read(path, old.bytes, old.id))
+    if (!ReadOld(system, path, old))
         throw EFOpenError(path, system.fault);
+    // Nothing yet, or a link that a write replaces by a file of its own.
+    if (old.standing.kind != Standing::File)
+        return true;
     return !SameOutput(old.bytes, bytes, backup.same);
 }
 
@@ -303,27 +318,21 @@ void WriteFileBy(System system, const std::string& path, std::string_view bytes,
     for (unsigned round = 0;; ++round) {
         constexpr unsigned kRounds = 100;
         OldFile old;
-        old.standing = calls.Inspect(path);
-        if (old.standing.kind == Standing::Refused)
-            throw EFCreateError(path, old.standing.fault);
+        // What is read is compared, and is the file kept: so it is read once, whole.
+        if (!ReadOld(calls, path, old)) {
+            if (round < kRounds)
+                continue;
+            throw EFCreateError(path, calls.fault);
+        }
         bool keepOld = false;
         if (old.standing.kind == Standing::File) {
-            // What is read is compared, and is the file kept: so it is read once, whole.
-            if (!calls.Read(path, old.bytes, old.id)) {
-                if (round < kRounds)
-                    continue;
-                throw EFCreateError(path, calls.fault);
-            }
             // An output that would not change is left as it is, its time included.
             if (SameOutput(old.bytes, bytes, backup.same))
                 return;
             keepOld = !backup.path.empty();
         }
-        if (keepOld) {
-            const Standing previous = calls.Inspect(backup.path);
-            if (previous.kind == Standing::Refused)
-                throw EFCreateError(backup.path, previous.fault);
-        }
+        if (keepOld)
+            InspectWritable(calls, backup.path);
         if (!written) {
             if (!file.Open())
                 throw EFCreateError(path, calls.fault);

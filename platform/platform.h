@@ -94,8 +94,9 @@ std::vector<std::string> Arguments(int argc, char** argv);
 /// The text of a regular file (on Windows, a disk file whose name is no device), which
 /// ends at its first NUL, and where it ended (see TextReader). A file with a UTF-16 or
 /// UTF-32 byte-order mark is given in UTF-8, or on Windows in the ANSI code page, and so
-/// is on Windows one with the UTF-8 mark, without its mark; each
-/// character that cannot be given so is kUnreadable in the text. Any other file is text in
+/// is on Windows one with the UTF-8 mark, without its mark, unless the ANSI code page is
+/// UTF-8 (65001): there it is read as any other file, its mark kept. Each character that
+/// cannot be given so is kUnreadable in the text. Any other file is text in
 /// that code page: on POSIX (and on Windows in code page 65001) each byte sequence of it
 /// that is not UTF-8 is kUnreadable too. After the NUL the file is read on only until a
 /// byte other than filler shows that text follows; on POSIX the holes of a sparse file are
@@ -110,9 +111,16 @@ FileText ReadFile(const std::string& path);
 /// a file that cannot be read too, is there.
 bool IsPresent(const std::string& path);
 
-/// The names of the entries of a folder ("" for the working folder), "." and ".." left
-/// out; none when it cannot be read.
+/// The names of the entries of a folder, of every kind, in the system's order; "." and
+/// ".." left out. The folder is named without a closing delimiter, "" for the working
+/// folder. None when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
+/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
+/// working folder, in the system's order; folders and "." and ".." are left out. On POSIX
+/// a link counts as what it leads to, and an entry whose kind stat cannot tell (a link
+/// leading nowhere) is left out too. Throws EFOpenError when the folder cannot be read;
+/// on Windows a search that finds nothing gives none.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 /// True where the file system compares file names case-blind: on Windows.
 #ifdef _WIN32
@@ -179,10 +187,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 /// cannot be read.
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup = {});
 
-/// The names of the files in a folder given as typed, ending in a delimiter or "" for the
-/// working folder, in the system's order; folders and "." and ".." are left out. Throws
-/// EFOpenError when the folder cannot be read.
-std::vector<std::string> FolderNames(const std::string& folder);
 /// Makes the folder path, and each missing folder above it; a folder already there is
 /// kept. Throws EFileError "Cannot create folder <path>", with the fault the system
 /// reported, when it is not a folder afterwards.

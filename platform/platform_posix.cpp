@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -138,6 +137,17 @@ FileId IdOf(const struct stat& info)
             static_cast<unsigned long long>(info.st_ino)};
 }
 
+/// Which file path names: with followLinks what it leads to (stat), else the name itself
+/// when it is a link (lstat). False when the system will not tell.
+bool IdOfPath(const std::string& path, bool followLinks, FileId& id)
+{
+    struct stat info {};
+    if ((followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+        return false;
+    id = IdOf(info);
+    return true;
+}
+
 /// The POSIX calls of writing a file (PendingFile); the signal handler removes the
 /// registered temporary file.
 struct PosixFiles {
@@ -179,7 +189,6 @@ struct PosixFiles {
             standing.fault = errno == EACCES ? FileFault::ReadOnlyFile : FaultOf(errno);
         } else {
             standing.kind = Standing::File;
-            standing.size = static_cast<unsigned long long>(info.st_size);
             standing.mode = static_cast<unsigned>(info.st_mode & 0777);
         }
         return standing;
@@ -206,14 +215,7 @@ struct PosixFiles {
             bytes.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    bool Identify(const std::string& name, FileId& id) const
-    {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0)
-            return false;
-        id = IdOf(info);
-        return true;
-    }
+    bool Identify(const std::string& name, FileId& id) const { return IdOfPath(name, false, id); }
     CreateResult Create(const std::string& name, Handle& handle)
     {
         handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -398,17 +400,15 @@ std::string RealPath(const std::string& path)
 
 std::optional<FileId> FileIdOf(const std::string& path)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    FileId id;
+    if (!IdOfPath(path, true, id))
         return std::nullopt;
-    return IdOf(info);
+    return id;
 }
 
 void CheckWritable(const std::string& path)
 {
-    const Standing standing = PosixFiles{}.Inspect(path);
-    if (standing.kind == Standing::Refused)
-        throw EFCreateError(path, standing.fault);
+    InspectWritable(PosixFiles{}, path);
     const std::size_t slash = path.rfind('/');
     struct stat folder {};
     if (slash != std::string::npos && stat(path.substr(0, slash + 1).c_str(), &folder) != 0)
@@ -494,19 +494,45 @@ bool IsPresent(const std::string& path)
     return stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
+namespace {
+
+/// Adds to names the names of the entries of folder ("" for the working folder), "." and
+/// ".." left out, in the system's order; with filesOnly only those that stat finds (a
+/// link by what it leads to) and that are no folder. 0 when folder was read, else the
+/// errno of opening it.
+int ListFolder(const std::string& folder, bool filesOnly, std::vector<std::string>& names)
+{
+    const std::string path = folder.empty() ? "." : folder;
+    DIR* const listing = opendir(path.c_str());
+    if (!listing)
+        return errno;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." &&
+            (!filesOnly ||
+             (stat((path + "/" + name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode))))
+            names.push_back(name);
+    }
+    closedir(listing);
+    return 0;
+}
+
+} // namespace
+
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
-    DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing)
-        return entries;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            entries.emplace_back(name);
-    }
-    closedir(listing);
+    ListFolder(folder, false, entries);
     return entries;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (const int error = ListFolder(folder, true, names))
+        throw EFOpenError(folder, FaultOf(error));
+    return names;
 }
 
 unsigned CodePageNumber()
@@ -527,24 +553,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     return WouldChangeBy(PosixFiles{}, path, bytes, backup);
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    const std::string path = folder.empty() ? "." : folder;
-    DIR* const listing = opendir(path.c_str());
-    if (!listing)
-        throw EFOpenError(folder, FaultOf(errno));
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        if (name != "." && name != ".." && stat((path + "/" + name).c_str(), &info) == 0 &&
-            !S_ISDIR(info.st_mode))
-            names.push_back(name);
-    }
-    closedir(listing);
-    return names;
 }
 
 void MakeFolder(const std::string& path)

@@ -243,6 +243,17 @@ bool IdOf(HANDLE file, FileId& id)
     return true;
 }
 
+/// Which file a handle opened for it is (IdOf), the handle closed again; false when it did
+/// not open (INVALID_HANDLE_VALUE) or the system will not tell.
+bool IdOfOpened(HANDLE file, FileId& id)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = IdOf(file, id);
+    CloseHandle(file);
+    return known;
+}
+
 /// The Windows calls of writing a file (PendingFile); the console control handler removes
 /// the registered temporary file.
 struct WindowsFiles {
@@ -283,8 +294,6 @@ struct WindowsFiles {
             standing.kind = Standing::Link;
         } else {
             standing.kind = Standing::File;
-            standing.size =
-                static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
         }
         return standing;
     }
@@ -313,11 +322,7 @@ struct WindowsFiles {
             CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        const bool known = IdOf(file, id);
-        CloseHandle(file);
-        return known;
+        return IdOfOpened(file, id);
     }
     /// Shared only for deleting, so the control handler can remove it while it is open.
     CreateResult Create(const std::string& name, Handle& handle)
@@ -526,21 +531,15 @@ std::optional<FileId> FileIdOf(const std::string& path)
     const HANDLE file = CreateFileW(LongPath(full).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
     FileId id;
-    const bool known = IdOf(file, id);
-    CloseHandle(file);
-    if (!known)
+    if (!IdOfOpened(file, id))
         return std::nullopt;
     return id;
 }
 
 void CheckWritable(const std::string& path)
 {
-    const Standing standing = WindowsFiles{}.Inspect(path);
-    if (standing.kind == Standing::Refused)
-        throw EFCreateError(path, standing.fault);
+    InspectWritable(WindowsFiles{}, path);
     const std::wstring full = WideFullPath(path);
     const std::size_t delimiter = full.find_last_of(L'\\');
     if (delimiter == std::wstring::npos)
@@ -615,7 +614,9 @@ FileText ReadFile(const std::string& path)
     // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
     // that is UTF-8, a file in another code page holds sequences that cannot be read.
     // A file that begins with the UTF-8 byte-order mark is UTF-8 whatever the code page,
-    // as one with a UTF-16 mark is UTF-16; the mark is dropped as theirs is.
+    // as one with a UTF-16 mark is UTF-16: in another code page it is converted and the
+    // mark dropped as theirs is; in code page 65001 it is read as any other file, the mark
+    // kept.
     const bool utf8Marked = !reader.IsUnicode() && read.text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (utf8Marked && GetACP() != CP_UTF8) {
         MarkIllFormedUtf8(read.text);
@@ -636,21 +637,43 @@ bool IsPresent(const std::string& path)
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+namespace {
+
+/// Adds to names the names that a search by pattern finds, "." and ".." left out, in the
+/// system's order; with filesOnly only those that are no folder. ERROR_SUCCESS when the
+/// search began, else the error it failed with (ERROR_FILE_NOT_FOUND when it found none).
+DWORD ListFolder(const std::string& pattern, bool filesOnly, std::vector<std::string>& names)
+{
+    WIN32_FIND_DATAA found{};
+    const HANDLE listing = FindFirstFileA(pattern.c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    do {
+        const std::string_view name = found.cFileName;
+        if (name != "." && name != ".." &&
+            (!filesOnly || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0))
+            names.emplace_back(name);
+    } while (FindNextFileA(listing, &found));
+    FindClose(listing);
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
-    WIN32_FIND_DATAA found;
-    const std::string pattern = folder.empty() ? "*" : folder + "\\*";
-    const HANDLE listing = FindFirstFileA(pattern.c_str(), &found);
-    if (listing == INVALID_HANDLE_VALUE)
-        return entries;
-    do {
-        const std::string_view name = found.cFileName;
-        if (name != "." && name != "..")
-            entries.emplace_back(name);
-    } while (FindNextFileA(listing, &found));
-    FindClose(listing);
+    ListFolder(folder.empty() ? "*" : folder + "\\*", false, entries);
     return entries;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const DWORD error = ListFolder(folder + "*", true, names);
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND)
+        throw EFOpenError(folder, FaultOf(error));
+    return names;
 }
 
 unsigned CodePageNumber()
@@ -673,25 +696,6 @@ void WriteFile(const std::string& path, std::string_view bytes, const Backup& ba
 bool WouldChange(const std::string& path, std::string_view bytes, const Backup& backup)
 {
     return WouldChangeBy(WindowsFiles{}, path, bytes, backup);
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return {};
-        throw EFOpenError(folder, FaultOf(error));
-    }
-    std::vector<std::string> names;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
 }
 
 void MakeFolder(const std::string& path)

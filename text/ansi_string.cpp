@@ -29,6 +29,14 @@ std::string_view TrimView(std::string_view s)
     return s.substr(first, last - first);
 }
 
+AnsiString UpperCased(std::string_view s, UpperMapping upper)
+{
+    AnsiString cased(s);
+    for (char& c : cased)
+        c = static_cast<char>(upper(static_cast<unsigned char>(c)));
+    return cased;
+}
+
 bool EqualsUpperCase(std::string_view a, std::string_view b, UpperMapping upper)
 {
     if (a.size() != b.size())

@@ -46,6 +46,10 @@ inline unsigned char AsciiUpper(unsigned char c)
 ///   "  a b\t" => "a b",  "\x01x\x1f" => "x"
 std::string_view TrimView(std::string_view s);
 
+/// The text with each byte mapped by upper.
+///   ("Vcl50", AsciiUpper) => "VCL50"
+AnsiString UpperCased(std::string_view s, UpperMapping upper);
+
 /// True when a and b are the same once both are upper-cased by upper.
 ///   ("Contains", "CONTAINS") => true,  (".dcr", ".DCR") => true,  ("GR32", "gr3") => false
 bool EqualsUpperCase(std::string_view a, std::string_view b, UpperMapping upper);

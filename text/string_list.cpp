@@ -148,10 +148,7 @@ AnsiString TextOfLines(AnsiString text)
 
 bool UniqueNames::Add(std::string_view name)
 {
-    AnsiString key(name);
-    for (char& c : key)
-        c = static_cast<char>(upper_(static_cast<unsigned char>(c)));
-    if (!keys_.insert(std::move(key)).second)
+    if (!keys_.insert(UpperCased(name, upper_)).second)
         return false;
     names.emplace_back(name);
     return true;

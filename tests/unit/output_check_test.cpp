@@ -22,7 +22,6 @@ struct OneFile {
         platform::Standing standing;
         standing.kind = kind;
         standing.fault = FileFault::ReadOnlyFile;
-        standing.size = bytes.size();
         return standing;
     }
     bool Read(const std::string&, std::string& read, platform::FileId& id)

@@ -90,7 +90,6 @@ struct FakeFiles {
             return standing;
         // A file of several names is a file too, as on the real systems.
         standing.kind = platform::Standing::File;
-        standing.size = g_state.data[found->second].size();
         return standing;
     }
     bool Read(const std::string& path, std::string& bytes, platform::FileId& id) const
