@@ -1,6 +1,7 @@
 #include "app/group.h"
 
 #include "output/group_closure.h"
+#include "output/package_names.h"
 #include "output/project_file.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
@@ -14,8 +15,7 @@
 #include <unordered_set>
 #include <utility>
 
-GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
-                          const AnsiString& programDirectory, FullPathOf fullPath,
+GroupNames MakeGroupNames(const std::vector<std::string>& arguments, FullPathOf fullPath,
                           FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold,
                           const AnsiString& outputFolder)
 {
@@ -26,8 +26,7 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
     std::unordered_set<AnsiString> paths;
     std::unordered_map<AnsiString, std::size_t> libraries; // by key, the package making it
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        RunNames package =
-            MakeRunNames(arguments[i], programDirectory, codePage.isLeadByte, outputFolder);
+        RunNames package = MakeRunNames(arguments[i], codePage.isLeadByte, outputFolder);
         const std::optional<platform::FileId> file = fileId(package.sourcePath);
         const bool added = file ? files.insert(*file).second
                                 : paths
@@ -38,7 +37,7 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments,
             continue; // given before
         // Two projects of one name would be built by the same target, and one lost.
         const auto [known, isNew] =
-            libraries.emplace(PackageKey(package.baseName, codePage.upper), names.packages.size());
+            libraries.emplace(PackageKey(package.baseName, codePage), names.packages.size());
         if (!isNew) {
             const RunNames& first = names.packages[known->second];
             throw Exception(first.sourcePath + " and " + package.sourcePath +
@@ -63,33 +62,6 @@ std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf re
     return targets;
 }
 
-Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets)
-{
-    Warnings warnings;
-    for (const GroupTarget& target : targets) {
-        const AnsiString& path = target.project;
-        const auto control = std::find_if(path.begin(), path.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-        });
-        if (control != path.end()) {
-            throw Exception(groupPath + ": the path " + path +
-                            " would hold the control character " + AnsiString(1, *control) +
-                            ", which a make file does not allow");
-        }
-        const std::size_t special = path.find_first_of(" #$");
-        if (special == AnsiString::npos)
-            continue;
-        const char* const misread = path[special] == ' '   ? "a blank, which make reads as the "
-                                                             "end of the name"
-                                    : path[special] == '#' ? "'#', which make reads as the start "
-                                                             "of a comment"
-                                                           : "'$', which make reads as the start "
-                                                             "of a macro";
-        warnings.push_back(groupPath + ": the path " + path + " holds " + misread);
-    }
-    return warnings;
-}
-
 std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
                                      const std::vector<const ParsedSource*>& sources,
                                      FullPathOf fullPath, UpperMapping fileNameFold,
@@ -104,8 +76,8 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
         GroupProject project;
         project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
         project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
-        places.push_back(
-            PlaceOf(package, project.sourceFolder, project.projectFolder, fileNameFold));
+        places.push_back(PlaceOf(package.outputFolder, project.sourceFolder, project.projectFolder,
+                                 fileNameFold));
         project.package.baseName = package.baseName;
         if (sources[i]) {
             PackageSource source = ReadablePackage(*sources[i]);
@@ -122,41 +94,9 @@ std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
     return places;
 }
 
-GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                        const CodePage& codePage)
-{
-    std::vector<GroupPackage> packages;
-    packages.reserve(members.size());
-    for (const GroupMember& member : members)
-        packages.push_back({member.baseName, member.requiresList});
-    const GroupOrder order = OrderGroup(packages, codePage.upper);
-
-    GroupFile group;
-    for (const std::vector<std::size_t>& circle : order.circles) {
-        AnsiString names;
-        for (std::size_t i = 0; i < circle.size(); ++i) {
-            if (i > 0)
-                names += i + 1 == circle.size() ? " and " : ", ";
-            names += members[circle[i]].baseName;
-        }
-        group.warnings.push_back(groupPath + ": " + names +
-                                 (circle.size() == 1
-                                      ? " requires itself"
-                                      : " require each other in a circle; they are built in the "
-                                        "order given"));
-    }
-    std::vector<GroupTarget> targets;
-    targets.reserve(members.size());
-    for (const std::size_t i : order.order)
-        targets.push_back(members[i].target);
-    group.text = MakeProjectGroupFile(targets);
-    return group;
-}
-
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
-                           bool* wouldChange)
+                           const CodePage& codePage, bool* wouldChange)
 {
-    const CodePage codePage = platform::SystemCodePage();
     GroupFile group = MakeGroupFile(groupPath, members, codePage);
     // A group replaced by other bytes is kept, as the IDE keeps it.
     const platform::Backup backup = {ChangeFileExt(groupPath, ".~bpg", codePage.isLeadByte)};

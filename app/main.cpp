@@ -1,4 +1,5 @@
 #include "app/run.h"
+#include "app/system.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv)
@@ -7,7 +8,8 @@ int main(int argc, char** argv)
     // arguments: the runtime's last resort prints the "Error: " line too.
     ReportTerminationAsError();
     platform::PrepareProcess();
-    // The locale's time separator is read as the program starts.
-    platform::TimeSeparator();
-    return RunQuillan(platform::Arguments(argc, argv));
+    // The system's rules, the locale's time separator among them, are read as the
+    // program starts.
+    const System system = TheSystem();
+    return RunQuillan(platform::Arguments(argc, argv), system);
 }

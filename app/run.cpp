@@ -11,63 +11,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// The program as users type it, for the usage text. On Windows "/?" asks for help as
-// it does for the system's own commands; elsewhere it is a path like any other.
-// The Windows command prompt expands no wildcard, so there the tool does.
-#ifdef _WIN32
-constexpr char kProgramName[] = "Quillan.exe";
-constexpr bool kSlashQuestionIsHelp = true;
-constexpr bool kExpandsWildcards = true;
-constexpr char kFolderDelimiter = '\\';
-#else
-constexpr char kProgramName[] = "quillan";
-constexpr bool kSlashQuestionIsHelp = false;
-constexpr bool kExpandsWildcards = false;
-constexpr char kFolderDelimiter = '/';
-#endif
-
-/// True when the tool's text is UTF-8, whose controls beyond ASCII's Printable shows too.
-bool TextIsUtf8()
-{
-    return platform::SystemCodePage().utf8;
-}
-
 /// The text as a line of the console shows it.
-AnsiString Shown(std::string_view text)
+AnsiString Shown(std::string_view text, const System& system)
 {
-    return Printable(text, TextIsUtf8());
-}
-
-/// How file names are compared on this system: case-blind by the code page where the file
-/// system is, exactly (nullptr) elsewhere.
-UpperMapping FileNameFold(const CodePage& codePage)
-{
-    return platform::kCaseBlindFileNames ? codePage.upper : nullptr;
+    return Printable(text, system.codePage.utf8);
 }
 
 /// The rules of the command line on this system.
-CommandRules Rules()
+CommandRules Rules(const System& system)
 {
-    return {kProgramName, kSlashQuestionIsHelp, platform::SystemCodePage()};
+    return {system.program, system.slashQuestionIsHelp, system.codePage};
 }
 
-void PrintUsage()
+void PrintUsage(const System& system)
 {
     std::printf("Type: %s delphiprj.dpk\n"
                 "  or: %s --group library.bpg delphiprj.dpk...\n\n\nContacts: %s\n",
-                kProgramName, kProgramName, ContactAddress().c_str());
+                system.program, system.program, ContactAddress().c_str());
 }
 
 /// Where this installation takes its template from, for the help text.
-std::string TemplateLocation()
+std::string TemplateLocation(const System& system)
 {
     try {
-        return Shown(platform::ProgramDirectory() + "defpackage.bpt");
+        return Shown(TemplatePath(system), system);
     } catch (...) {
         return "defpackage.bpt in the program's own folder, which cannot be found now";
     }
@@ -97,9 +70,9 @@ std::string Wrapped(std::string_view text, std::string_view indent)
     return lines + line + "\n";
 }
 
-void PrintHelp()
+void PrintHelp(const System& system)
 {
-    PrintUsage();
+    PrintUsage(system);
     std::printf("\n"
                 "%s converts a Delphi package source into a C++ Builder 6 package project.\n"
                 "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
@@ -115,10 +88,10 @@ void PrintHelp()
                 "a line (empty lines and lines beginning with # skipped).%s\n"
                 "\n"
                 "Options, before the package or --group:\n",
-                kProgramName,
-                kExpandsWildcards ? " The tool expands\n"
-                                    "* and ? in a package's file name itself."
-                                  : "");
+                system.program,
+                system.expandsWildcards ? " The tool expands\n"
+                                          "* and ? in a package's file name itself."
+                                        : "");
     for (const OptionEntry& option : OptionTable()) {
         const std::string name =
             std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
@@ -134,47 +107,47 @@ void PrintHelp()
                 "Warnings about what was not read go to standard error and change neither.\n"
                 "A package whose name begins with '-' is given as ./-name. The README says\n"
                 "more.\n",
-                TemplateLocation().c_str());
+                TemplateLocation(system).c_str());
 }
 
 /// Prints a warning on standard error, after everything printed so far, so that the two
 /// keep their order when they go to the same place.
-void PrintWarning(const AnsiString& warning)
+void PrintWarning(const AnsiString& warning, const System& system)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "Warning: %s\n", Shown(warning).c_str());
+    std::fprintf(stderr, "Warning: %s\n", Shown(warning, system).c_str());
     std::fflush(stderr);
 }
 
 /// Prints the "Error: " line on standard output and, when the failure has one, its note
 /// on standard error after it.
-void PrintFailure(std::exception_ptr failure)
+void PrintFailure(std::exception_ptr failure, bool utf8)
 {
-    std::printf("Error: %s\n", FailureMessage(failure, TextIsUtf8()).c_str());
-    const AnsiString note = FailureNote(failure, TextIsUtf8());
-    if (note.empty())
+    const FailureText text = DescribeFailure(failure, utf8);
+    std::printf("Error: %s\n", text.message.c_str());
+    if (text.note.empty())
         return;
     std::fflush(stdout);
-    std::fprintf(stderr, "Note: %s\n", note.c_str());
+    std::fprintf(stderr, "Note: %s\n", text.note.c_str());
     std::fflush(stderr);
 }
 
 /// Prints what a converted package tells: its warnings, then the files written or, in a
 /// check, those that would change. Returns true when something would change.
-bool PrintConverted(const RunNames& names, const Project& project, bool check)
+bool PrintConverted(const RunNames& names, const Project& project, bool check, const System& system)
 {
     for (const AnsiString& warning : project.warnings)
-        PrintWarning(warning);
+        PrintWarning(warning, system);
     if (!check) {
-        std::printf("Files %s && %s created.\n", Shown(names.projectPath).c_str(),
-                    Shown(names.sourceFilePath).c_str());
+        std::printf("Files %s && %s created.\n", Shown(names.projectPath, system).c_str(),
+                    Shown(names.sourceFilePath, system).c_str());
         return false;
     }
     for (const AnsiString& path : project.wouldChange)
-        std::printf("%s would change\n", Shown(path).c_str());
+        std::printf("%s would change\n", Shown(path, system).c_str());
     if (project.wouldChange.empty())
-        std::printf("Files %s && %s are up to date.\n", Shown(names.projectPath).c_str(),
-                    Shown(names.sourceFilePath).c_str());
+        std::printf("Files %s && %s are up to date.\n", Shown(names.projectPath, system).c_str(),
+                    Shown(names.sourceFilePath, system).c_str());
     return !project.wouldChange.empty();
 }
 
@@ -186,13 +159,14 @@ int CheckStatus(bool wouldChange)
 
 [[noreturn]] void ReportTermination()
 {
-    PrintFailure(std::current_exception());
+    // The runtime calls this with nothing to hand it the system's rules: it asks itself.
+    PrintFailure(std::current_exception(), platform::SystemCodePage().utf8);
     std::fflush(stdout);
     std::_Exit(1);
 }
 
 /// Where --into puts the outputs: the folder ending in a delimiter; "" beside the sources.
-AnsiString OutputFolder(const RunOptions& options)
+AnsiString OutputFolder(const RunOptions& options, const System& system)
 {
     if (!options.into)
         return AnsiString();
@@ -201,22 +175,22 @@ AnsiString OutputFolder(const RunOptions& options)
         throw Exception("--into names no folder",
                         "type the folder the projects go into: --into FOLDER");
     if (!IsPathDelimiter(folder.back()))
-        folder += kFolderDelimiter;
+        folder += system.folderDelimiter;
     return folder;
 }
 
 /// The conversions of a group, each printed as a run of its own would print it after the
 /// banner, then the group; the group is written only when every package was.
 int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
-             const RunOptions& options, const AnsiString& outputFolder)
+             const RunOptions& options, const AnsiString& outputFolder, const System& system)
 {
-    const CodePage codePage = platform::SystemCodePage();
-    const UpperMapping fileNameFold = FileNameFold(codePage);
+    const AnsiString& templatePath = TemplatePath(system);
+    const CodePage& codePage = system.codePage;
+    const UpperMapping fileNameFold = system.fileNameFold;
     std::vector<std::string> arguments = {group};
     arguments.insert(arguments.end(), packages.begin(), packages.end());
-    const GroupNames names =
-        MakeGroupNames(arguments, platform::ProgramDirectory(), platform::FullPath,
-                       platform::FileIdOf, codePage, fileNameFold, outputFolder);
+    const GroupNames names = MakeGroupNames(arguments, platform::FullPath, platform::FileIdOf,
+                                            codePage, fileNameFold, outputFolder);
     // What would keep the group from being written stops the run before any package is;
     // its folder may be the one --into makes.
     try {
@@ -228,11 +202,11 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
     const std::vector<GroupTarget> targets =
         MakeGroupTargets(names, platform::RealPath, codePage, fileNameFold);
     for (const AnsiString& warning : CheckGroupTargets(names.groupPath, targets))
-        PrintWarning(warning);
-    const SharedTemplate sharedTemplate = ReadSharedTemplate(names.packages[0].templatePath);
+        PrintWarning(warning, system);
+    const SharedTemplate sharedTemplate = ReadSharedTemplate(templatePath);
     // Where names are not case-blind, each folder is listed once for all its packages'
     // options files.
-    OptionsFileFinder optionsFiles(!platform::kCaseBlindFileNames);
+    OptionsFileFinder optionsFiles(!system.caseBlindFileNames, system);
     // Every source is read first, so that each project finds the packages of the group it
     // requires; a source that cannot be read fails its package alone.
     std::vector<RunNames> runs = names.packages; // each as its source was found
@@ -244,7 +218,8 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
     std::vector<const ParsedSource*> read(runs.size(), nullptr);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         try {
-            sources[i] = ParseSource(ReadPackageSource(runs[i]), runs[i].baseName, codePage);
+            sources[i] = ParseSource(ReadPackageSource(runs[i], codePage.isLeadByte),
+                                     runs[i].baseName, codePage);
             read[i] = &sources[i];
         } catch (...) {
             unread[i] = std::current_exception();
@@ -263,43 +238,43 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
             if (unread[i])
                 std::rethrow_exception(unread[i]);
             Project project = ConvertPackage(package, std::move(sources[i]), sharedTemplate,
-                                             places[i], optionsFiles, options.check);
-            changed = PrintConverted(package, project, options.check) || changed;
+                                             places[i], optionsFiles, system, options.check);
+            changed = PrintConverted(package, project, options.check, system) || changed;
             // The library is named as the source's directives and the run name it.
             GroupTarget target = targets[i];
             target.library = std::move(project.libraryName);
             members.push_back(
                 {package.baseName, std::move(target), std::move(project.requiresList)});
         } catch (...) {
-            PrintFailure(std::current_exception());
+            PrintFailure(std::current_exception(), codePage.utf8);
             ++failed;
         }
     }
     if (failed > 0)
         throw Exception(GroupNotWritten(names.groupPath, failed, names.packages.size()));
     bool groupChanged = false;
-    for (const AnsiString& warning :
-         WriteProjectGroup(names.groupPath, members, options.check ? &groupChanged : nullptr))
-        PrintWarning(warning);
+    for (const AnsiString& warning : WriteProjectGroup(names.groupPath, members, codePage,
+                                                       options.check ? &groupChanged : nullptr))
+        PrintWarning(warning, system);
     if (!options.check) {
-        std::printf("Group %s created.\n", Shown(names.groupPath).c_str());
+        std::printf("Group %s created.\n", Shown(names.groupPath, system).c_str());
         return 0;
     }
     if (groupChanged)
-        std::printf("%s would change\n", Shown(names.groupPath).c_str());
+        std::printf("%s would change\n", Shown(names.groupPath, system).c_str());
     else
-        std::printf("Group %s is up to date.\n", Shown(names.groupPath).c_str());
+        std::printf("Group %s is up to date.\n", Shown(names.groupPath, system).c_str());
     return CheckStatus(changed || groupChanged);
 }
+
 /// The packages of the command line with the argument files and (where the tool expands
 /// them) the wildcards replaced by what they stand for; at least one.
-std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
+std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed, const System& system)
 {
-    const CodePage codePage = platform::SystemCodePage();
     // Wildcards are matched in any case, as the system's own names are.
     const Expansion expansion = {platform::ReadFile,
-                                 kExpandsWildcards ? platform::FolderNames : nullptr, codePage,
-                                 FileNameFold(codePage)};
+                                 system.expandsWildcards ? platform::FolderNames : nullptr,
+                                 system.codePage, system.fileNameFold};
     std::vector<AnsiString> packages = ExpandPackages(typed, expansion);
     if (packages.empty())
         throw Exception("No package to convert: the argument files name none",
@@ -307,47 +282,46 @@ std::vector<AnsiString> Packages(const std::vector<AnsiString>& typed)
     return packages;
 }
 
-int RunRequest(std::vector<std::string> arguments)
+int RunRequest(const std::vector<std::string>& arguments, const System& system)
 {
-    const CommandLine line = ParseCommandLine(arguments, Rules());
-    const AnsiString outputFolder = OutputFolder(line.options);
+    const CommandLine line = ParseCommandLine(arguments, Rules(system));
+    const AnsiString outputFolder = OutputFolder(line.options, system);
     switch (line.request) {
     case Request::Usage:
-        PrintUsage();
+        PrintUsage(system);
         return 1;
     case Request::Help:
-        PrintHelp();
+        PrintHelp(system);
         return 0;
     case Request::Version:
         return 0;
     case Request::Group:
-        return RunGroup(line.group, Packages(line.packages), line.options, outputFolder);
+        return RunGroup(line.group, Packages(line.packages, system), line.options, outputFolder,
+                        system);
     case Request::Convert:
         break;
     }
-    const std::vector<AnsiString> packages = Packages(line.packages);
+    const std::vector<AnsiString> packages = Packages(line.packages, system);
     std::printf("Wait...\n");
-    RunNames names =
-        MakeRunNames(packages[0], platform::ProgramDirectory(), platform::IsLeadByte, outputFolder);
+    TemplatePath(system);
+    RunNames names = MakeRunNames(packages[0], system.codePage.isLeadByte, outputFolder);
     names.libSuffix = line.options.libSuffix;
     if (packages.size() > 1)
-        PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath));
-    const CodePage codePage = platform::SystemCodePage();
-    const bool changed =
-        PrintConverted(names, ConvertPackage(names, line.options.check, FileNameFold(codePage)),
-                       line.options.check);
+        PrintWarning(IgnoredArgumentsWarning(packages.size() - 1, names.sourcePath), system);
+    const bool changed = PrintConverted(names, ConvertPackage(names, system, line.options.check),
+                                        line.options.check, system);
     return line.options.check ? CheckStatus(changed) : 0;
 }
 
 } // namespace
 
-int RunQuillan(const std::vector<std::string>& arguments)
+int RunQuillan(const std::vector<std::string>& arguments, const System& system)
 {
     try {
         std::printf("\n%s\n%s\n", ProductLine().c_str(), CreditLine().c_str());
-        return RunRequest(arguments);
+        return RunRequest(arguments, system);
     } catch (...) {
-        PrintFailure(std::current_exception());
+        PrintFailure(std::current_exception(), system.codePage.utf8);
         return 1;
     }
 }
@@ -355,4 +329,30 @@ int RunQuillan(const std::vector<std::string>& arguments)
 void ReportTerminationAsError()
 {
     std::set_terminate(ReportTermination);
+}
+
+FailureText DescribeFailure(std::exception_ptr failure, bool utf8)
+{
+    // No exception at all means the runtime could not even allocate one.
+    static const char kOutOfMemory[] = "Out of memory";
+    if (!failure)
+        return {kOutOfMemory, AnsiString()};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return {kOutOfMemory, AnsiString()};
+    } catch (const Exception& e) {
+        return {Printable(e.what(), utf8), Printable(e.Note(), utf8)};
+    } catch (const std::exception& e) {
+        return {Printable(e.what(), utf8), AnsiString()};
+    } catch (...) {
+        return {"Unknown failure", AnsiString()};
+    }
+}
+
+AnsiString IgnoredArgumentsWarning(std::size_t count, const AnsiString& sourcePath)
+{
+    return std::to_string(count) + (count == 1 ? " more argument" : " more arguments") +
+           " ignored: only " + sourcePath +
+           " is converted; to convert several and make their project group, use --group";
 }

@@ -15,6 +15,7 @@
 
 #include "app/convert.h"
 #include "app/credits.h"
+#include "app/system.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
 
@@ -86,7 +87,9 @@ void RemoveFolder()
 /// Converts P.dpk with the template in the program folder programFolder.
 void Convert(const char* programFolder)
 {
-    ConvertPackage(MakeRunNames(Path("P"), Path(programFolder) + "/", platform::IsLeadByte));
+    System system = TheSystem();
+    system.templatePath = Path(programFolder) + "/defpackage.bpt";
+    ConvertPackage(MakeRunNames(Path("P"), platform::IsLeadByte), system);
 }
 
 /// The package main source: sixteen lines, the same for every package.

@@ -28,10 +28,10 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
     std::unordered_map<AnsiString, std::size_t> byKey;
     for (std::size_t i = 0; i < n; ++i) {
         packages.push_back(projects[i].package);
-        byKey.emplace(PackageKey(projects[i].package.baseName, codePage.upper), i);
+        byKey.emplace(PackageKey(projects[i].package.baseName, codePage), i);
     }
     // Each package's place in the build order, which orders what a project takes.
-    const GroupOrder order = OrderGroup(packages, codePage.upper);
+    const GroupOrder order = OrderGroup(packages, codePage);
     std::vector<std::size_t> place(n);
     for (std::size_t at = 0; at < n; ++at)
         place[order.order[at]] = at;
@@ -42,7 +42,7 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
     std::vector<bool> designTime(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         for (const AnsiString& name : packages[i].requiresList) {
-            const auto found = byKey.find(RequiredPackageKey(name, codePage.upper));
+            const auto found = byKey.find(RequiredPackageKey(name, codePage));
             if (found != byKey.end())
                 required[i].push_back(found->second);
             else if (IsDesignTimeName(CppBuilderPackageName(name, codePage.upper), codePage.upper))

@@ -1,5 +1,7 @@
 #include "output/package_names.h"
 
+#include "text/file_names.h"
+
 namespace {
 
 /// An older Delphi package without its version, and its C++ Builder 6 name.
@@ -31,4 +33,15 @@ AnsiString CppBuilderPackageName(std::string_view required, UpperMapping upper)
             return renamed.cppBuilder;
     }
     return AnsiString(required);
+}
+
+AnsiString PackageKey(std::string_view baseName, const CodePage& codePage)
+{
+    return FoldedFileName(baseName, codePage.upper, codePage.isLeadByte);
+}
+
+AnsiString RequiredPackageKey(std::string_view required, const CodePage& codePage)
+{
+    // A package of an older Delphi is the C++ Builder 6 package the project imports.
+    return PackageKey(CppBuilderPackageName(required, codePage.upper), codePage);
 }

@@ -1,6 +1,7 @@
 #include "output/project_group.h"
 
 #include "output/package_names.h"
+#include "text/exceptions.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,31 +9,20 @@
 #include <unordered_map>
 #include <utility>
 
-AnsiString PackageKey(std::string_view baseName, UpperMapping upper)
-{
-    return UpperCased(baseName, upper);
-}
-
-AnsiString RequiredPackageKey(std::string_view required, UpperMapping upper)
-{
-    // A package of an older Delphi is the C++ Builder 6 package the project imports.
-    return PackageKey(CppBuilderPackageName(required, upper), upper);
-}
-
 namespace {
 
 using Graph = std::vector<std::vector<std::size_t>>;
 
 /// For each package, the packages of the group it requires, each once, in no order.
-Graph RequiredPackages(const std::vector<GroupPackage>& packages, UpperMapping upper)
+Graph RequiredPackages(const std::vector<GroupPackage>& packages, const CodePage& codePage)
 {
     std::unordered_map<AnsiString, std::size_t> byKey;
     for (std::size_t i = 0; i < packages.size(); ++i)
-        byKey.emplace(PackageKey(packages[i].baseName, upper), i);
+        byKey.emplace(PackageKey(packages[i].baseName, codePage), i);
     Graph required(packages.size());
     for (std::size_t i = 0; i < packages.size(); ++i) {
         for (const AnsiString& name : packages[i].requiresList) {
-            const auto found = byKey.find(RequiredPackageKey(name, upper));
+            const auto found = byKey.find(RequiredPackageKey(name, codePage));
             if (found != byKey.end())
                 required[i].push_back(found->second);
         }
@@ -94,10 +84,10 @@ std::vector<std::size_t> Components(const Graph& graph)
 
 } // namespace
 
-GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping upper)
+GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, const CodePage& codePage)
 {
     const std::size_t n = packages.size();
-    Graph required = RequiredPackages(packages, upper);
+    Graph required = RequiredPackages(packages, codePage);
     const std::vector<std::size_t> component = Components(required);
 
     GroupOrder result;
@@ -205,4 +195,62 @@ AnsiString MakeProjectGroupFile(const std::vector<GroupTarget>& targets)
                 "\r\n";
     }
     return text;
+}
+
+Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets)
+{
+    Warnings warnings;
+    for (const GroupTarget& target : targets) {
+        const AnsiString& path = target.project;
+        const auto control = std::find_if(path.begin(), path.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control != path.end()) {
+            throw Exception(groupPath + ": the path " + path +
+                            " would hold the control character " + AnsiString(1, *control) +
+                            ", which a make file does not allow");
+        }
+        const std::size_t special = path.find_first_of(" #$");
+        if (special == AnsiString::npos)
+            continue;
+        const char* const misread = path[special] == ' '   ? "a blank, which make reads as the "
+                                                             "end of the name"
+                                    : path[special] == '#' ? "'#', which make reads as the start "
+                                                             "of a comment"
+                                                           : "'$', which make reads as the start "
+                                                             "of a macro";
+        warnings.push_back(groupPath + ": the path " + path + " holds " + misread);
+    }
+    return warnings;
+}
+
+GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                        const CodePage& codePage)
+{
+    std::vector<GroupPackage> packages;
+    packages.reserve(members.size());
+    for (const GroupMember& member : members)
+        packages.push_back({member.baseName, member.requiresList});
+    const GroupOrder order = OrderGroup(packages, codePage);
+
+    GroupFile group;
+    for (const std::vector<std::size_t>& circle : order.circles) {
+        AnsiString names;
+        for (std::size_t i = 0; i < circle.size(); ++i) {
+            if (i > 0)
+                names += i + 1 == circle.size() ? " and " : ", ";
+            names += members[circle[i]].baseName;
+        }
+        group.warnings.push_back(groupPath + ": " + names +
+                                 (circle.size() == 1
+                                      ? " requires itself"
+                                      : " require each other in a circle; they are built in the "
+                                        "order given"));
+    }
+    std::vector<GroupTarget> targets;
+    targets.reserve(members.size());
+    for (const std::size_t i : order.order)
+        targets.push_back(members[i].target);
+    group.text = MakeProjectGroupFile(targets);
+    return group;
 }

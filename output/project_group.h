@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/project.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
 
@@ -12,16 +13,6 @@ struct GroupPackage {
     AnsiString baseName; // the project's name, no folder, no extension: ZCore
     TStringList requiresList; // the packages it requires, as its source names them
 };
-
-/// The key under which a group finds a package by its project's name: the name upper-cased
-/// by upper, so that names are matched case-blind.
-///   "ZCore" => "ZCORE"
-AnsiString PackageKey(std::string_view baseName, UpperMapping upper);
-
-/// The key of the package a required name names, compared with PackageKey's: the name
-/// C++ Builder 6 gives it (CppBuilderPackageName), upper-cased.
-///   "zcore" => "ZCORE",  "ZCore.bpl" => "ZCORE.BPL" (no package's name),  "vcl50" => "VCL"
-AnsiString RequiredPackageKey(std::string_view required, UpperMapping upper);
 
 /// The order in which a group builds its packages, and what kept it from the plain rule.
 struct GroupOrder {
@@ -39,7 +30,7 @@ struct GroupOrder {
 /// differ case-blind (two alike would make the same library).
 ///   ZComponent(ZDbc) ZCore ZDbc(ZCore ZParseSql ZPlain) ZParseSql(ZCore) ZPlain(ZCore)
 ///     => ZCore ZParseSql ZPlain ZDbc ZComponent
-GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, UpperMapping upper);
+GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, const CodePage& codePage);
 
 /// One target of a project group: a library and the project file that makes it, named
 /// as the group's make file names it.
@@ -54,3 +45,28 @@ struct GroupTarget {
 /// is), then each target with its two commands and one empty line. Every line ends in
 /// CR LF.
 AnsiString MakeProjectGroupFile(const std::vector<GroupTarget>& targets);
+
+/// The warnings about the targets' project paths that make would misread: one for each
+/// path that holds a blank (the end of a name to make), a '#' (a comment) or a '$' (a
+/// macro), naming the path and the first such character. Throws Exception naming the
+/// path for one that holds a control byte, which would break the make file's lines.
+Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets);
+
+/// A package that was converted, as its group needs it.
+struct GroupMember {
+    AnsiString baseName;
+    GroupTarget target; // as MakeGroupTargets made it, with the library its project makes
+    TStringList requiresList;
+};
+
+/// The text of the group file and the warnings about the group's order.
+struct GroupFile {
+    AnsiString text;
+    Warnings warnings;
+};
+
+/// The project group groupPath for the members, given in command-line order: every
+/// library once, in build order (OrderGroup), each with its target. Each circle of
+/// packages that require each other gives one warning naming them.
+GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
+                        const CodePage& codePage);

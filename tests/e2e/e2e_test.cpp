@@ -20,6 +20,53 @@ namespace {
 /// The five single values on one line, then the file list.
 const char kListTemplate[] = "%s|%s|%s|%s|%s\n%s";
 
+/// The lines of a text, each without its '\n'.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+/// What a help text must hold, whatever its prose: the usage first, the program's name,
+/// each option of the tool with its value's name and its sentence indented below it, the
+/// template of this installation, the exit statuses, and lines of at most 78 columns.
+void ExpectHelp(const std::string& help, const std::string& usage, const std::string& program,
+                const std::string& templatePath)
+{
+    EXPECT_EQ(help.compare(0, usage.size() + 1, usage + "\n"), 0) << help;
+    EXPECT_NE(help.find("\n" + program + " converts a Delphi package source"), std::string::npos);
+    const std::vector<std::string> lines = LinesOf(help);
+    const auto heading =
+        std::find(lines.begin(), lines.end(), "Options, before the package or --group:");
+    ASSERT_NE(heading, lines.end()) << help;
+    std::vector<std::string> options;
+    for (auto line = heading + 1; line != lines.end() && !line->empty(); ++line) {
+        if (line->compare(0, 6, "      ") == 0)
+            continue;
+        options.push_back(*line);
+        EXPECT_TRUE(line + 1 != lines.end() && (line + 1)->compare(0, 6, "      ") == 0)
+            << *line << " has no sentence";
+    }
+    EXPECT_EQ(options,
+              (std::vector<std::string>{"  --check", "  --into FOLDER", "  --lib-suffix TEXT"}));
+    EXPECT_NE(help.find("\nThe project file is made from the template\n  " + templatePath + "\n"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("\nExit status: 0 "), std::string::npos) << help;
+    // The Windows command prompt expands no wildcard, and the help says that the tool does.
+    EXPECT_EQ(help.find("* and ?") != std::string::npos, g_options.windows) << help;
+    for (const std::string& line : lines) {
+        if (line.find(templatePath) == std::string::npos) {
+            EXPECT_LE(line.size(), 78u) << line;
+        }
+    }
+}
+
 // Packages named like the requests lie ready, so that a request taken for a package
 // would show as files written.
 TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
@@ -28,48 +75,8 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
     const std::string usage = "Type: " + program + " delphiprj.dpk\n  or: " + program +
                               " --group library.bpg delphiprj.dpk...\n\n\nContacts: "
                               "quillan@example.org\n";
-    // The help names the template of this installation: the sandbox's.
-    const std::string help =
-        usage + "\n" + (g_options.windows ? "Quillan.exe" : "quillan") +
-        " converts a Delphi package source into a C++ Builder 6 package project.\n"
-        "It reads PACKAGE.dpk (any extension given is replaced by .dpk) and writes\n"
-        "beside it PACKAGE.bpk, the project file, and PACKAGE.cpp, the package main\n"
-        "source. A file of those names that held other bytes is kept as PACKAGE.~bpk\n"
-        "or PACKAGE.~cpp, replacing an older backup; the main source only when more\n"
-        "than its \"// Generated:\" line changed.\n"
-        "\n"
-        "With --group GROUP PACKAGE..., it converts each package in turn, then writes\n"
-        "the project group GROUP.bpg (the old one kept as GROUP.~bpg), which builds\n"
-        "their libraries, each after the packages of the group it requires; only when\n"
-        "every package was written. @FILE stands for the packages named in FILE, one\n"
-        "a line (empty lines and lines beginning with # skipped)." +
-        (g_options.windows ? std::string(" The tool expands\n* and ? in a package's file name "
-                                         "itself.")
-                           : std::string()) +
-        "\n"
-        "\n"
-        "Options, before the package or --group:\n"
-        "  --check\n"
-        "      converts as a run would but writes nothing: prints \"X would change\" for\n"
-        "      each output that would be written with other bytes or does not exist\n"
-        "      yet; exit status 0 when everything is up to date, 2 when something would\n"
-        "      change\n"
-        "  --into FOLDER\n"
-        "      writes the projects, main sources and backups into FOLDER (made if\n"
-        "      missing), with the paths they hold rewritten from there\n"
-        "  --lib-suffix TEXT\n"
-        "      gives every library of the run the suffix TEXT in place of the source's;\n"
-        "      \"\" gives none\n"
-        "\n"
-        "The project file is made from the template\n"
-        "  @\n"
-        "\n"
-        "Exit status: 0 when every file was written (with --check: every output is\n"
-        "up to date), 2 with --check when an output would change, 1 when no package\n"
-        "was named or the run failed, with one line \"Error: ...\" for each failure.\n"
-        "Warnings about what was not read go to standard error and change neither.\n"
-        "A package whose name begins with '-' is given as ./-name. The README says\n"
-        "more.\n";
+    // The help, checked by ExpectHelp.
+    const std::string help = "@help";
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -99,10 +106,10 @@ TEST(CommandLine, LoneArgumentMayAskForHelpOrVersion)
             box.Write(std::string(package) + ".dpk", "package p;\r\n");
         const RunResult run = box.Run(c.arguments);
         EXPECT_EQ(run.status, c.status);
-        std::string output = c.output;
-        if (const std::size_t at = output.find("  @\n"); at != std::string::npos)
-            output.replace(at + 2, 1, TemplatePath(box));
-        EXPECT_EQ(AfterBanner(run), output);
+        if (c.output == help)
+            ExpectHelp(AfterBanner(run), usage, program, TemplatePath(box));
+        else
+            EXPECT_EQ(AfterBanner(run), c.output);
         for (const char* package : packages) {
             const bool converted = c.converted && std::strcmp(package, c.converted) == 0;
             EXPECT_EQ(box.Exists(std::string(package) + ".bpk"), converted) << package;

@@ -111,9 +111,8 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const GroupNames names =
-                MakeGroupNames(c.arguments, "/opt/q/", FromW, c.files, kSingleByte,
-                               c.caseBlind ? AsciiUpper : nullptr);
+            const GroupNames names = MakeGroupNames(c.arguments, FromW, c.files, kSingleByte,
+                                                    c.caseBlind ? AsciiUpper : nullptr);
             EXPECT_FALSE(c.error);
             EXPECT_EQ(names.groupPath, c.group);
             std::vector<std::string> sources;
@@ -125,6 +124,15 @@ TEST(GroupNames, EachSourceOnceAndEachLibraryOnce)
             EXPECT_STREQ(e.what(), c.error);
         }
     }
+    // A library's name is compared as file names are: in code page 932 the second byte of
+    // a double-byte character is no letter, so "\x95" "a" and "\x95" "A" are two libraries.
+    const GroupNames names = MakeGroupNames({"G",
+                                             "\x95"
+                                             "a",
+                                             "\x95"
+                                             "A"},
+                                            FromW, NoFile, kShiftJis, nullptr);
+    EXPECT_EQ(names.packages.size(), 2u);
 }
 
 /// The real path of a path as typed from /w, where l is a link to /w/real/sub.
@@ -143,7 +151,7 @@ TEST(GroupTargets, EachProjectNamedWhereItReallyIsFromTheGroupsRealFolder)
 {
     GroupNames names;
     for (const char* argument : {"l/../A", "l/B", "/w/C", "c/../D"})
-        names.packages.push_back(MakeRunNames(argument, "/opt/q/", NoLeadBytes));
+        names.packages.push_back(MakeRunNames(argument, NoLeadBytes));
     const auto projects = [&](const char* group) {
         names.groupPath = group;
         std::vector<std::string> named;
@@ -159,90 +167,12 @@ TEST(GroupTargets, EachProjectNamedWhereItReallyIsFromTheGroupsRealFolder)
                                         "D.bpl ..\\..\\D.bpk"}));
 }
 
-TEST(GroupTargets, WhatMakeWouldMisreadIsWarnedOfAndAControlByteRefused)
-{
-    struct Case {
-        const char* project;
-        const char* said; // the warning, or the error's message
-        bool refused;
-    } const cases[] = {
-        {"..\\run\\P.bpk", nullptr, false},
-        {"Rad Studio 10\\P.bpk",
-         "G.bpg: the path Rad Studio 10\\P.bpk holds a blank, which make reads as the end of the "
-         "name",
-         false},
-        {"a#b\\P.bpk",
-         "G.bpg: the path a#b\\P.bpk holds '#', which make reads as the start of a "
-         "comment",
-         false},
-        {"$(X)\\P.bpk",
-         "G.bpg: the path $(X)\\P.bpk holds '$', which make reads as the start of a macro", false},
-        {"x\r\n!include evil.mak\r\n#\\P.bpk",
-         "G.bpg: the path x\r\n!include evil.mak\r\n#\\P.bpk would hold the control character "
-         "\r, which a make file does not allow",
-         true},
-        {"a\tb\\P.bpk",
-         "G.bpg: the path a\tb\\P.bpk would hold the control character \t, which a make file "
-         "does not allow",
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.project);
-        try {
-            const Warnings warnings =
-                CheckGroupTargets("G.bpg", {{"A.bpl", "A.bpk"}, {"P.bpl", c.project}});
-            EXPECT_FALSE(c.refused);
-            EXPECT_EQ(warnings, c.said ? Warnings{c.said} : Warnings{});
-        } catch (const Exception& e) {
-            ASSERT_TRUE(c.refused) << e.what();
-            EXPECT_STREQ(e.what(), c.said);
-        }
-    }
-}
-
-TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
-{
-    const std::vector<GroupMember> members = {
-        {"ZDbc", {"ZDbc.bpl", "..\\run\\ZDbc.bpk"}, {"rtl", "ZCORE"}},
-        {"ZCore", {"ZCore.bpl", "..\\run\\ZCore.bpk"}, {"rtl"}},
-        {"ZTools", {"ZTools.bpl", "tools\\ZTools.bpk"}, {"ZDbc"}},
-    };
-    const GroupFile group = MakeGroupFile("lib/Z.bpg", members, kSingleByte);
-    EXPECT_TRUE(group.warnings.empty());
-    const std::string& text = group.text;
-    EXPECT_NE(text.find("PROJECTS = ZCore.bpl ZDbc.bpl ZTools.bpl\r\n"), std::string::npos) << text;
-    const std::size_t core = text.find("\r\nZCore.bpl: ..\\run\\ZCore.bpk\r\n");
-    const std::size_t dbc = text.find("\r\nZDbc.bpl: ..\\run\\ZDbc.bpk\r\n");
-    const std::size_t tools = text.find("\r\nZTools.bpl: tools\\ZTools.bpk\r\n");
-    EXPECT_LT(core, dbc);
-    EXPECT_LT(dbc, tools);
-    EXPECT_NE(tools, std::string::npos) << text;
-}
-
-TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
-{
-    std::vector<GroupMember> members;
-    for (const auto& [name, required] : std::vector<std::pair<std::string, std::string>>{
-             {"A", "C"}, {"B", "A"}, {"C", "B"}, {"D", "E"}, {"E", "D"}, {"F", "f"}})
-        members.push_back({name, {name + ".bpl", name + ".bpk"}, {required}});
-    const GroupFile group = MakeGroupFile("G.bpg", members, kSingleByte);
-    EXPECT_EQ(
-        group.warnings,
-        (Warnings{
-            "G.bpg: A, B and C require each other in a circle; they are built in the order "
-            "given",
-            "G.bpg: D and E require each other in a circle; they are built in the order given",
-            "G.bpg: F requires itself"}));
-    EXPECT_NE(group.text.find("PROJECTS = A.bpl B.bpl C.bpl D.bpl E.bpl F.bpl\r\n"),
-              std::string::npos);
-}
-
 TEST(GroupPlaces, EachProjectIsPlacedWithWhatItsGroupBrings)
 {
     // Sources read into c6 from d6; one could not be read, one holds a character that
     // could not be read in a folder and a required name.
     const GroupNames names = MakeGroupNames({"c6/G", "d6/Top", "d6/Core", "d6/Gone", "d6/Odd"},
-                                            "/opt/q/", FromW, NoFile, kSingleByte, nullptr, "c6/");
+                                            FromW, NoFile, kSingleByte, nullptr, "c6/");
     FileText top, core, odd;
     top.text = "package Top;\r\nrequires\r\n  Core, Gone, Odd;\r\nend.\r\n";
     core.text = "package Core;\r\ncontains\r\n  A in '..\\src\\A.pas', B;\r\nend.\r\n";

@@ -1,6 +1,6 @@
 // What --check asks of each output: would a write leave other bytes than stand there.
 
-#include "output/package_source_file.h"
+#include "output/package_main_source.h"
 #include "platform/pending_file.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST(WouldChange, ByWhatStandsAndByTheBackupsRule)
         file.kind = c.kind;
         file.bytes = c.old;
         file.reads = &reads;
-        const platform::Backup backup = {"X.~cpp", c.sourceRule ? SamePackageSourceFile : nullptr};
+        const platform::Backup backup = {"X.~cpp", c.sourceRule ? SamePackageMainSource : nullptr};
         EXPECT_EQ(platform::WouldChangeBy(file, "X.cpp", c.now, backup), c.changes);
         EXPECT_EQ(reads, c.reads);
     }

@@ -2,7 +2,7 @@
 // and library names in its source, the Delphi options file beside it, and how they reach
 // the project's values.
 
-#include "app/convert.h"
+#include "output/project.h"
 #include "output/project_file.h"
 #include "parser/options_file.h"
 #include "parser/package_source.h"

@@ -1,4 +1,3 @@
-#include "output/package_source_file.h"
 #include "output/project_file.h"
 #include "text/exceptions.h"
 
@@ -449,47 +448,4 @@ TEST(ProjectFile, WhereTheProjectStandsNamesItsPathsAndAddsTheGroups)
             IdeEntry("dclstd.bpi", "dclstd", "BPITool") +
             IdeEntry("designide.bpi", "designide", "BPITool") +
             IdeEntry("vcl.bpi", "vcl", "BPITool") + "|\r\n");
-}
-
-TEST(PackageSourceFile, SixteenFixedLinesWithTheCreditAndTheTime)
-{
-    const std::string separator = "//" + std::string(75, '-');
-    EXPECT_EQ(GenerationStamp({1999, 1, 2, 3, 4, 5}, ':'), "02-01-1999  03:04:05");
-    EXPECT_EQ(GenerationStamp({2005, 10, 9, 0, 0, 0}, ':'), "09-10-2005  00:00:00");
-    EXPECT_EQ(MakePackageSourceFile("Credit, 2.1", {2024, 12, 31, 23, 59, 58}, '.'),
-              Crlf({separator, "// Credit, 2.1", "// Generated: 31-12-2024  23.59.58", separator,
-                    "#include <basepch.h>", "#pragma hdrstop", separator,
-                    "#pragma package(smart_init)", separator, "//  Package Source.", separator,
-                    "int WINAPI DllEntryPoint(HINSTANCE hinst, unsigned long reason, void*)", "{",
-                    "    return 1;", "}", separator}));
-}
-
-TEST(PackageSourceFile, SameWhenOnlyTheStampDiffers)
-{
-    const std::string made = MakePackageSourceFile("Credit, 2.1", {2024, 12, 31, 23, 59, 58}, ':');
-    const auto with = [&made](const std::string& from, const std::string& to) {
-        std::string text = made;
-        return text.replace(text.find(from), from.size(), to);
-    };
-    struct Case {
-        const char* name;
-        std::string old;
-        bool same;
-    } const cases[] = {
-        {"the same bytes", made, true},
-        {"another time", with("31-12-2024  23:59:58", "01-01-2025  00:00:00"), true},
-        {"another time separator", with("23:59:58", "23.59.58"), true},
-        {"another credit", with("Credit, 2.1", "Credit, 2.2"), false},
-        {"an edited line", with("return 1;", "return 0;"), false},
-        {"an edited line of the same size", with("return 1;", "return 2;"), false},
-        {"no stamp line", with("// Generated: ", "// Generated? "), false},
-        {"text after the stamp on its line", with("59:58\r\n", "59:5\r\n8"), false},
-        {"", "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(SamePackageSourceFile(c.old, made), c.same);
-        EXPECT_EQ(SamePackageSourceFile(made, c.old), c.same);
-    }
-    EXPECT_TRUE(SamePackageSourceFile("", ""));
 }

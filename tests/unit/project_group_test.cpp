@@ -1,4 +1,5 @@
 #include "output/project_group.h"
+#include "text/exceptions.h"
 
 #include "test_support.h"
 
@@ -75,7 +76,7 @@ TEST(ProjectGroup, EachPackageAfterThoseItRequiresElseInTheOrderGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<GroupPackage> packages = Packages(c.packages);
-        const GroupOrder order = OrderGroup(packages, AsciiUpper);
+        const GroupOrder order = OrderGroup(packages, kSingleByte);
         EXPECT_EQ(Names(packages, order.order), c.order);
         std::vector<std::string> circles;
         for (const std::vector<std::size_t>& circle : order.circles)
@@ -90,7 +91,7 @@ TEST(ProjectGroup, ALongChainNeedsNoDeepStack)
     for (int i = 100000; i > 0; --i)
         rows.push_back("P" + std::to_string(i) + ":P" + std::to_string(i - 1));
     rows.push_back("P0:P100000"); // and the whole chain is one circle
-    const GroupOrder order = OrderGroup(Packages(rows), AsciiUpper);
+    const GroupOrder order = OrderGroup(Packages(rows), kSingleByte);
     ASSERT_EQ(order.order.size(), rows.size());
     EXPECT_EQ(order.order.front(), 0u);
     ASSERT_EQ(order.circles.size(), 1u);
@@ -170,6 +171,84 @@ TEST(ProjectGroup, ProjectsLineWrapsBeforeColumnEighty)
         SCOPED_TRACE(k.name);
         EXPECT_EQ(projects(k.lengths), k.lines);
     }
+}
+
+TEST(GroupTargets, WhatMakeWouldMisreadIsWarnedOfAndAControlByteRefused)
+{
+    struct Case {
+        const char* project;
+        const char* said; // the warning, or the error's message
+        bool refused;
+    } const cases[] = {
+        {"..\\run\\P.bpk", nullptr, false},
+        {"Rad Studio 10\\P.bpk",
+         "G.bpg: the path Rad Studio 10\\P.bpk holds a blank, which make reads as the end of the "
+         "name",
+         false},
+        {"a#b\\P.bpk",
+         "G.bpg: the path a#b\\P.bpk holds '#', which make reads as the start of a "
+         "comment",
+         false},
+        {"$(X)\\P.bpk",
+         "G.bpg: the path $(X)\\P.bpk holds '$', which make reads as the start of a macro", false},
+        {"x\r\n!include evil.mak\r\n#\\P.bpk",
+         "G.bpg: the path x\r\n!include evil.mak\r\n#\\P.bpk would hold the control character "
+         "\r, which a make file does not allow",
+         true},
+        {"a\tb\\P.bpk",
+         "G.bpg: the path a\tb\\P.bpk would hold the control character \t, which a make file "
+         "does not allow",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        try {
+            const Warnings warnings =
+                CheckGroupTargets("G.bpg", {{"A.bpl", "A.bpk"}, {"P.bpl", c.project}});
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(warnings, c.said ? Warnings{c.said} : Warnings{});
+        } catch (const Exception& e) {
+            ASSERT_TRUE(c.refused) << e.what();
+            EXPECT_STREQ(e.what(), c.said);
+        }
+    }
+}
+
+TEST(GroupFile, LibrariesInBuildOrderWithTheirProjectsFromTheGroupsFolder)
+{
+    const std::vector<GroupMember> members = {
+        {"ZDbc", {"ZDbc.bpl", "..\\run\\ZDbc.bpk"}, {"rtl", "ZCORE"}},
+        {"ZCore", {"ZCore.bpl", "..\\run\\ZCore.bpk"}, {"rtl"}},
+        {"ZTools", {"ZTools.bpl", "tools\\ZTools.bpk"}, {"ZDbc"}},
+    };
+    const GroupFile group = MakeGroupFile("lib/Z.bpg", members, kSingleByte);
+    EXPECT_TRUE(group.warnings.empty());
+    const std::string& text = group.text;
+    EXPECT_NE(text.find("PROJECTS = ZCore.bpl ZDbc.bpl ZTools.bpl\r\n"), std::string::npos) << text;
+    const std::size_t core = text.find("\r\nZCore.bpl: ..\\run\\ZCore.bpk\r\n");
+    const std::size_t dbc = text.find("\r\nZDbc.bpl: ..\\run\\ZDbc.bpk\r\n");
+    const std::size_t tools = text.find("\r\nZTools.bpl: tools\\ZTools.bpk\r\n");
+    EXPECT_LT(core, dbc);
+    EXPECT_LT(dbc, tools);
+    EXPECT_NE(tools, std::string::npos) << text;
+}
+
+TEST(GroupFile, EachCircleIsOneWarningNamingItsPackages)
+{
+    std::vector<GroupMember> members;
+    for (const auto& [name, required] : std::vector<std::pair<std::string, std::string>>{
+             {"A", "C"}, {"B", "A"}, {"C", "B"}, {"D", "E"}, {"E", "D"}, {"F", "f"}})
+        members.push_back({name, {name + ".bpl", name + ".bpk"}, {required}});
+    const GroupFile group = MakeGroupFile("G.bpg", members, kSingleByte);
+    EXPECT_EQ(
+        group.warnings,
+        (Warnings{
+            "G.bpg: A, B and C require each other in a circle; they are built in the order "
+            "given",
+            "G.bpg: D and E require each other in a circle; they are built in the order given",
+            "G.bpg: F requires itself"}));
+    EXPECT_NE(group.text.find("PROJECTS = A.bpl B.bpl C.bpl D.bpl E.bpl F.bpl\r\n"),
+              std::string::npos);
 }
 
 } // namespace

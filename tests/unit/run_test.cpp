@@ -2,6 +2,7 @@
 // with one "Error: " line on standard output and status 1, never with an abort.
 
 #include "app/run.h"
+#include "text/exceptions.h"
 
 #include "test_support.h"
 
@@ -14,6 +15,35 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+
+TEST(FailureMessage, AlwaysOneLineWithItsNote)
+{
+    EFOpenError folder("x\xC2\x9B.dpk", FileFault::Folder);
+    struct Case {
+        const char* name;
+        std::exception_ptr failure;
+        std::string message;
+        std::string note;
+    } const cases[] = {
+        {"runtime error", std::make_exception_ptr(std::runtime_error("a\nb\r")), "a\\x0Ab\\x0D",
+         ""},
+        {"own exception", std::make_exception_ptr(EFOpenError("x.dpk")), "Cannot open file x.dpk",
+         ""},
+        {"with a fault", std::make_exception_ptr(folder), "Cannot open file x\\xC2\\x9B.dpk",
+         "it is a folder, not a file"},
+        {"note set later", std::make_exception_ptr(Exception("m", "a\x1b[1mnote")), "m",
+         "a\\x1B[1mnote"},
+        {"no memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory", ""},
+        {"no exception at all", nullptr, "Out of memory", ""},
+        {"not an exception", std::make_exception_ptr(42), "Unknown failure", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FailureText text = DescribeFailure(c.failure, true);
+        EXPECT_EQ(text.message, c.message);
+        EXPECT_EQ(text.note, c.note);
+    }
+}
 
 namespace {
 

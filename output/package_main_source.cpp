@@ -1,4 +1,4 @@
-#include "output/package_source_file.h"
+#include "output/package_main_source.h"
 
 #include "text/string_list.h"
 
@@ -51,7 +51,7 @@ AnsiString GenerationStamp(const LocalTime& time, char separator)
     return stamp;
 }
 
-AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& time,
+AnsiString MakePackageMainSource(const AnsiString& creditLine, const LocalTime& time,
                                  char separator)
 {
     const TStringList lines = {
@@ -75,7 +75,7 @@ AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& 
     return JoinLines(lines);
 }
 
-bool SamePackageSourceFile(std::string_view old, std::string_view now)
+bool SamePackageMainSource(std::string_view old, std::string_view now)
 {
     const auto [oldBegin, oldEnd] = StampLine(old);
     const auto [nowBegin, nowEnd] = StampLine(now);

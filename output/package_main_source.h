@@ -9,7 +9,7 @@ AnsiString GenerationStamp(const LocalTime& time, char separator);
 
 /// The text of the package main source: its 16 lines, each ending in CR LF, with
 /// creditLine on the second and the stamp of time on the third.
-AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& time,
+AnsiString MakePackageMainSource(const AnsiString& creditLine, const LocalTime& time,
                                  char separator);
 
 /// True when two package main sources differ in nothing but the text of the line of
@@ -17,4 +17,4 @@ AnsiString MakePackageSourceFile(const AnsiString& creditLine, const LocalTime& 
 /// stamps the file again has changed nothing worth keeping.
 ///   "//-\r\n// Generated: 01-01-2025  10:00:00\r\n{" and
 ///   "//-\r\n// Generated: 02-01-2025  11:30:00\r\n{" => true
-bool SamePackageSourceFile(std::string_view old, std::string_view now);
+bool SamePackageMainSource(std::string_view old, std::string_view now);
