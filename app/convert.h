@@ -10,16 +10,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-/// The file names of one conversion, each made once from the argument as typed.
-struct RunNames {
-    AnsiString sourcePath; // the package source: the argument with ".dpk"
-    AnsiString projectPath; // beside it, with ".bpk"
+/// The file names of one conversion, each made once from the argument as typed: the
+/// project's paths, and those of the package main source and the backups.
+struct RunNames : ProjectPaths {
     AnsiString sourceFilePath; // the package main source, with ".cpp"
     AnsiString projectBackupPath; // where a replaced project file is kept: ".~bpk"
     AnsiString sourceFileBackupPath; // and a replaced package main source: ".~cpp"
-    AnsiString baseName; // the project's name: no folder, no extension
-    AnsiString outputFolder; // where the outputs are written, ending in a delimiter; ""
-                             // beside the source
     std::optional<AnsiString> libSuffix; // the library's suffix the run gives, if any
 };
 

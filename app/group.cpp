@@ -48,52 +48,6 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments, FullPathOf 
     return names;
 }
 
-std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf realPath,
-                                          const CodePage& codePage, UpperMapping fileNameFold)
-{
-    const AnsiString group = realPath(names.groupPath);
-    std::vector<GroupTarget> targets;
-    targets.reserve(names.packages.size());
-    for (const RunNames& package : names.packages) {
-        targets.push_back(
-            {LibraryName(package.baseName), RelativePath(group, realPath(package.projectPath),
-                                                         fileNameFold, codePage.isLeadByte)});
-    }
-    return targets;
-}
-
-std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
-                                     const std::vector<const ParsedSource*>& sources,
-                                     FullPathOf fullPath, UpperMapping fileNameFold,
-                                     const CodePage& codePage)
-{
-    std::vector<GroupProject> projects;
-    std::vector<ProjectPlace> places;
-    projects.reserve(names.packages.size());
-    places.reserve(names.packages.size());
-    for (std::size_t i = 0; i < names.packages.size(); ++i) {
-        const RunNames& package = names.packages[i];
-        GroupProject project;
-        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
-        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
-        places.push_back(PlaceOf(package.outputFolder, project.sourceFolder, project.projectFolder,
-                                 fileNameFold));
-        project.package.baseName = package.baseName;
-        if (sources[i]) {
-            PackageSource source = ReadablePackage(*sources[i]);
-            project.package.requiresList = std::move(source.requiresList);
-            project.unitFolders = UnitFolderList(source.containsList, codePage);
-        }
-        projects.push_back(std::move(project));
-    }
-    std::vector<GroupShare> shares = ShareOverGroup(projects, fileNameFold, codePage);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        places[i].groupFolders = std::move(shares[i].folders);
-        places[i].groupImports = std::move(shares[i].imports);
-    }
-    return places;
-}
-
 Warnings WriteProjectGroup(const AnsiString& groupPath, const std::vector<GroupMember>& members,
                            const CodePage& codePage, bool* wouldChange)
 {

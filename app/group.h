@@ -29,19 +29,6 @@ GroupNames MakeGroupNames(const std::vector<std::string>& arguments, FullPathOf 
                           FileIdOfPath fileId, const CodePage& codePage, UpperMapping fileNameFold,
                           const AnsiString& outputFolder = AnsiString());
 
-/// The make file's target for each package, in order: its library and its project file
-/// named from the group's folder, both as realPath resolves them.
-std::vector<GroupTarget> MakeGroupTargets(const GroupNames& names, FullPathOf realPath,
-                                          const CodePage& codePage, UpperMapping fileNameFold);
-
-/// Where each package's project stands (PlaceOf), with what the packages of the group it
-/// requires add (ShareOverGroup). sources holds each source as ParseSource read it, or null
-/// for one that could not be read; only ReadablePackage's names count.
-std::vector<ProjectPlace> PlaceGroup(const GroupNames& names,
-                                     const std::vector<const ParsedSource*>& sources,
-                                     FullPathOf fullPath, UpperMapping fileNameFold,
-                                     const CodePage& codePage);
-
 /// Writes the group file (MakeGroupFile) as platform::WriteFile writes, keeping a replaced
 /// one as GROUP.~bpg, and returns its warnings. With wouldChange, nothing is written: it
 /// tells whether a run would write the group.

@@ -4,6 +4,7 @@
 #include "app/credits.h"
 #include "app/group.h"
 #include "app/options.h"
+#include "output/group_closure.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
@@ -199,8 +200,9 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
         if (outputFolder.empty() || e.Fault() != FileFault::NoSuchFolder)
             throw;
     }
+    const std::vector<ProjectPaths> projects(names.packages.begin(), names.packages.end());
     const std::vector<GroupTarget> targets =
-        MakeGroupTargets(names, platform::RealPath, codePage, fileNameFold);
+        MakeGroupTargets(names.groupPath, projects, platform::RealPath, codePage, fileNameFold);
     for (const AnsiString& warning : CheckGroupTargets(names.groupPath, targets))
         PrintWarning(warning, system);
     const SharedTemplate sharedTemplate = ReadSharedTemplate(templatePath);
@@ -226,7 +228,7 @@ int RunGroup(const AnsiString& group, const std::vector<AnsiString>& packages,
         }
     }
     const std::vector<ProjectPlace> places =
-        PlaceGroup(names, read, platform::FullPath, fileNameFold, codePage);
+        PlaceGroup(projects, read, platform::FullPath, fileNameFold, codePage);
 
     std::vector<GroupMember> members;
     std::size_t failed = 0;

@@ -124,3 +124,35 @@ std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects
     }
     return shares;
 }
+
+std::vector<ProjectPlace> PlaceGroup(const std::vector<ProjectPaths>& packages,
+                                     const std::vector<const ParsedSource*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage)
+{
+    std::vector<GroupProject> projects;
+    std::vector<ProjectPlace> places;
+    projects.reserve(packages.size());
+    places.reserve(packages.size());
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        const ProjectPaths& package = packages[i];
+        GroupProject project;
+        project.sourceFolder = FullFolderOf(package.sourcePath, fullPath, codePage.isLeadByte);
+        project.projectFolder = FullFolderOf(package.projectPath, fullPath, codePage.isLeadByte);
+        places.push_back(PlaceOf(package.outputFolder, project.sourceFolder, project.projectFolder,
+                                 fileNameFold));
+        project.package.baseName = package.baseName;
+        if (sources[i]) {
+            PackageSource source = ReadablePackage(*sources[i]);
+            project.package.requiresList = std::move(source.requiresList);
+            project.unitFolders = UnitFolderList(source.containsList, codePage);
+        }
+        projects.push_back(std::move(project));
+    }
+    std::vector<GroupShare> shares = ShareOverGroup(projects, fileNameFold, codePage);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].groupFolders = std::move(shares[i].folders);
+        places[i].groupImports = std::move(shares[i].imports);
+    }
+    return places;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/project.h"
 #include "output/project_group.h"
 #include "text/ansi_string.h"
 #include "text/string_list.h"
@@ -31,3 +32,11 @@ struct GroupShare {
 ///     => Z takes ZCore's and ZDbc's folders, imports designide rtl vcl rtl ZCore
 std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects,
                                        UpperMapping fileNameFold, const CodePage& codePage);
+
+/// Where each package's project stands (PlaceOf), with what the packages of the group it
+/// requires add (ShareOverGroup). sources holds each source as ParseSource read it, or null
+/// for one that could not be read; only ReadablePackage's names count.
+std::vector<ProjectPlace> PlaceGroup(const std::vector<ProjectPaths>& packages,
+                                     const std::vector<const ParsedSource*>& sources,
+                                     FullPathOf fullPath, UpperMapping fileNameFold,
+                                     const CodePage& codePage);

@@ -25,6 +25,15 @@ struct Project {
     AnsiString libraryName; // the library it makes, for a group's target
 };
 
+/// Where a run reads one project's package source and writes its project file.
+struct ProjectPaths {
+    AnsiString sourcePath; // the package source: the argument with ".dpk"
+    AnsiString projectPath; // the project file, with ".bpk"
+    AnsiString baseName; // the project's name: no folder, no extension
+    AnsiString outputFolder; // where the outputs are written, ending in a delimiter; ""
+                             // beside the source
+};
+
 /// A full path of the file system for a path as typed: platform::FullPath, or a stand-in.
 using FullPathOf = std::string (*)(const std::string& path);
 

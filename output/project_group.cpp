@@ -1,6 +1,8 @@
 #include "output/project_group.h"
 
 #include "output/package_names.h"
+#include "output/project_file.h"
+#include "text/file_names.h"
 #include "text/exceptions.h"
 
 #include <algorithm>
@@ -253,4 +255,20 @@ GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMemb
         targets.push_back(members[i].target);
     group.text = MakeProjectGroupFile(targets);
     return group;
+}
+
+std::vector<GroupTarget> MakeGroupTargets(const AnsiString& groupPath,
+                                          const std::vector<ProjectPaths>& packages,
+                                          FullPathOf realPath, const CodePage& codePage,
+                                          UpperMapping fileNameFold)
+{
+    const AnsiString group = realPath(groupPath);
+    std::vector<GroupTarget> targets;
+    targets.reserve(packages.size());
+    for (const ProjectPaths& package : packages) {
+        targets.push_back(
+            {LibraryName(package.baseName), RelativePath(group, realPath(package.projectPath),
+                                                         fileNameFold, codePage.isLeadByte)});
+    }
+    return targets;
 }

@@ -46,6 +46,13 @@ struct GroupTarget {
 /// CR LF.
 AnsiString MakeProjectGroupFile(const std::vector<GroupTarget>& targets);
 
+/// The make file's target for each package, in order: its library and its project file
+/// named from the group's folder, both as realPath resolves them.
+std::vector<GroupTarget> MakeGroupTargets(const AnsiString& groupPath,
+                                          const std::vector<ProjectPaths>& packages,
+                                          FullPathOf realPath, const CodePage& codePage,
+                                          UpperMapping fileNameFold);
+
 /// The warnings about the targets' project paths that make would misread: one for each
 /// path that holds a blank (the end of a name to make), a '#' (a comment) or a '$' (a
 /// macro), naming the path and the first such character. Throws Exception naming the

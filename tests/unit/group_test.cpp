@@ -1,4 +1,5 @@
 #include "app/group.h"
+#include "output/group_closure.h"
 #include "text/exceptions.h"
 
 #include "test_support.h"
@@ -153,9 +154,10 @@ TEST(GroupTargets, EachProjectNamedWhereItReallyIsFromTheGroupsRealFolder)
     for (const char* argument : {"l/../A", "l/B", "/w/C", "c/../D"})
         names.packages.push_back(MakeRunNames(argument, NoLeadBytes));
     const auto projects = [&](const char* group) {
-        names.groupPath = group;
+        const std::vector<ProjectPaths> packages(names.packages.begin(), names.packages.end());
         std::vector<std::string> named;
-        for (const GroupTarget& target : MakeGroupTargets(names, RealFromW, kSingleByte, nullptr))
+        for (const GroupTarget& target :
+             MakeGroupTargets(group, packages, RealFromW, kSingleByte, nullptr))
             named.push_back(target.library + " " + target.project);
         return named;
     };
@@ -182,8 +184,9 @@ TEST(GroupPlaces, EachProjectIsPlacedWithWhatItsGroupBrings)
     const ParsedSource parsedTop = ParseSource(top, "Top", kSingleByte);
     const ParsedSource parsedCore = ParseSource(core, "Core", kSingleByte);
     const ParsedSource parsedOdd = ParseSource(odd, "Odd", kSingleByte);
-    const std::vector<ProjectPlace> places = PlaceGroup(
-        names, {&parsedTop, &parsedCore, nullptr, &parsedOdd}, FromW, nullptr, kSingleByte);
+    const std::vector<ProjectPlace> places =
+        PlaceGroup({names.packages.begin(), names.packages.end()},
+                   {&parsedTop, &parsedCore, nullptr, &parsedOdd}, FromW, nullptr, kSingleByte);
     ASSERT_EQ(places.size(), 4u);
     for (const ProjectPlace& place : places) {
         EXPECT_EQ(place.rebase.from, "/w/d6/");
