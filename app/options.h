@@ -39,27 +39,20 @@ struct OptionEntry {
     const char* help; // one sentence for the help text
 };
 
-/// The options of the tool that come before the package or --group, in the help text's
-/// order.
+/// The options that come before the package or --group, in the help text's order.
 const std::vector<OptionEntry>& OptionTable();
 
-/// Reads a command line. A lone --help, -h (and /? where the rules say) or --version is
-/// that request; no argument, or options with no package, or --group without a group or
-/// a package, asks for the usage text. Throws Exception with one message and a note that
-/// says what to type for a slip: an argument beginning with '-' that is no option of the
-/// tool, wherever it stands (a package so named is given as ./-v); an option after the
-/// package or a help request among other arguments; an option without its value; a
-/// group named like a package source (GROUP.dpk in any letter case).
+/// Reads a command line: a lone --help, -h (/? where the rules say) or --version is that
+/// request; too little to convert asks for the usage. A slip throws Exception whose note
+/// says what to type (the README lists them).
 ///   {"--check", "--group", "L", "a", "b"} => Group, check, L, {a, b}
 CommandLine ParseCommandLine(const std::vector<AnsiString>& arguments, const CommandRules& rules);
 
-/// The arguments of an argument file's text: each line one, without its line end and the
-/// blanks and tabs around it; empty lines and lines that begin with '#' are skipped.
+/// The arguments of an argument file: each line trimmed, empty ones and '#' ones skipped.
 ///   "# list\r\n  a.dpk \r\n\r\nb\n" => {a.dpk, b}
 std::vector<AnsiString> ArgumentFileLines(const FileText& file);
 
-/// How package arguments are expanded: the system's reads, passed in so that the rule
-/// is tested without a disk.
+/// How package arguments are expanded: the system's reads, passed in.
 struct Expansion {
     FileText (*readFile)(const std::string& path); // an argument file's text; throws
     /// The names of the files in a folder ("" for the working folder); null where the
@@ -69,12 +62,9 @@ struct Expansion {
     UpperMapping fold; // how names are compared by wildcards; null compares exactly
 };
 
-/// The packages with every @FILE replaced by its lines (ArgumentFileLines; FILE read by
-/// expansion.readFile, a failure naming it), and, where expansion.folderNames is given,
-/// every package whose file name holds a wildcard replaced by the names of the files of
-/// its folder that match, in MatchingNames order, each behind the folder as typed. No
-/// match throws Exception naming the pattern; a package from a file that begins with '-'
-/// is refused as on the command line.
+/// The packages with each @FILE replaced by its lines (ArgumentFileLines) and, with
+/// expansion.folderNames, each wildcard name by the matching files of its folder
+/// (MatchingNames). No match, or a line beginning with '-', throws Exception.
 ///   {"@list"} where list holds "a\nsrc\\*.dpk" => {a, src\A.dpk, src\b.dpk}
 std::vector<AnsiString> ExpandPackages(const std::vector<AnsiString>& packages,
                                        const Expansion& expansion);

@@ -21,13 +21,9 @@ struct GroupShare {
     TStringList imports; // the packages they import, with ".bpi", and designide where due
 };
 
-/// For each project, what it takes from the packages of the group it requires directly or
-/// through other packages of the group (as OrderGroup matches names), in the group's build
-/// order: the units' folders of each, named from the project's folder (RebasedPath, names
-/// compared by fileNameFold), and what each imports (PackageImports). A required package
-/// outside the group whose C++ Builder 6 name begins with "dcl", the project's own or one
-/// of theirs, adds designide.bpi, which every design-time package of C++ Builder 6
-/// requires. Lists may repeat a name; the project file lists each once.
+/// For each project, what the group's packages it requires, directly or not, give it in
+/// build order: their units' folders named from its folder, their imports, and
+/// designide.bpi for a required "dcl" package outside the group. Lists may repeat a name.
 ///   Z(ZDbc, dclstd)  ZDbc(ZCore)  ZCore(vcl)
 ///     => Z takes ZCore's and ZDbc's folders, imports designide rtl vcl rtl ZCore
 std::vector<GroupShare> ShareOverGroup(const std::vector<GroupProject>& projects,

@@ -3,6 +3,8 @@
 #include "text/ansi_string.h"
 #include "text/local_time.h"
 
+#include <string_view>
+
 /// "dd-mm-yyyy  hh:nn:ss" with separator between the time parts.
 ///   (2024-12-31 23:59:58, '.') => "31-12-2024  23.59.58"
 AnsiString GenerationStamp(const LocalTime& time, char separator);
@@ -12,9 +14,8 @@ AnsiString GenerationStamp(const LocalTime& time, char separator);
 AnsiString MakePackageMainSource(const AnsiString& creditLine, const LocalTime& time,
                                  char separator);
 
-/// True when two package main sources differ in nothing but the text of the line of
-/// their generation stamp, the first that begins "// Generated: ": a run that only
-/// stamps the file again has changed nothing worth keeping.
+/// True when two package main sources differ only in their first line beginning
+/// "// Generated: ", the stamp: nothing worth keeping has changed.
 ///   "//-\r\n// Generated: 01-01-2025  10:00:00\r\n{" and
 ///   "//-\r\n// Generated: 02-01-2025  11:30:00\r\n{" => true
 bool SamePackageMainSource(std::string_view old, std::string_view now);

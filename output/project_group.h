@@ -22,12 +22,9 @@ struct GroupOrder {
     std::vector<std::vector<std::size_t>> circles;
 };
 
-/// Each package after the packages it requires among the group's (a required name whose
-/// RequiredPackageKey is a package's PackageKey); otherwise in the order given: of the packages
-/// whose required packages are all placed, the next is the one given first. The packages of a
-/// circle count as placed for each other: they are ready together, once all the circle requires
-/// outside itself is placed, and so keep the order given among themselves. The packages' names
-/// differ case-blind (two alike would make the same library).
+/// Each package after those of the group it requires (RequiredPackageKey against
+/// PackageKey), else in the order given; a circle's packages are ready together, in the
+/// order given. The packages' keys differ.
 ///   ZComponent(ZDbc) ZCore ZDbc(ZCore ZParseSql ZPlain) ZParseSql(ZCore) ZPlain(ZCore)
 ///     => ZCore ZParseSql ZPlain ZDbc ZComponent
 GroupOrder OrderGroup(const std::vector<GroupPackage>& packages, const CodePage& codePage);
@@ -39,11 +36,9 @@ struct GroupTarget {
     AnsiString project; // ..\run\ZCore.bpk
 };
 
-/// The text of a project group (.bpg), the make file that builds the targets in their
-/// order: the C++ Builder 6 header, PROJECTS naming every library (continued with " \"
-/// on lines that begin with two blanks, none longer than 79 columns unless one name
-/// is), then each target with its two commands and one empty line. Every line ends in
-/// CR LF.
+/// The project group's text (.bpg), the make file that builds the targets in order:
+/// the C++ Builder 6 header, PROJECTS (lines of at most 79 columns unless one name is
+/// longer), each target with its two commands; every line ends in CR LF.
 AnsiString MakeProjectGroupFile(const std::vector<GroupTarget>& targets);
 
 /// The make file's target for each package, in order: its library and its project file
@@ -53,10 +48,8 @@ std::vector<GroupTarget> MakeGroupTargets(const AnsiString& groupPath,
                                           FullPathOf realPath, const CodePage& codePage,
                                           UpperMapping fileNameFold);
 
-/// The warnings about the targets' project paths that make would misread: one for each
-/// path that holds a blank (the end of a name to make), a '#' (a comment) or a '$' (a
-/// macro), naming the path and the first such character. Throws Exception naming the
-/// path for one that holds a control byte, which would break the make file's lines.
+/// A warning for each target's project path that make would misread (a blank, '#' or
+/// '$'); a control byte, which would break the make file's lines, throws Exception.
 Warnings CheckGroupTargets(const AnsiString& groupPath, const std::vector<GroupTarget>& targets);
 
 /// A package that was converted, as its group needs it.
@@ -72,8 +65,7 @@ struct GroupFile {
     Warnings warnings;
 };
 
-/// The project group groupPath for the members, given in command-line order: every
-/// library once, in build order (OrderGroup), each with its target. Each circle of
-/// packages that require each other gives one warning naming them.
+/// The project group groupPath of the members, given in command-line order, in build
+/// order (OrderGroup); a warning names each circle of packages.
 GroupFile MakeGroupFile(const AnsiString& groupPath, const std::vector<GroupMember>& members,
                         const CodePage& codePage);
