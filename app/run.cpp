@@ -305,6 +305,7 @@ int RunRequest(const std::vector<std::string>& arguments, const System& system)
     }
     const std::vector<AnsiString> packages = Packages(line.packages, system);
     std::printf("Wait...\n");
+    // A program's folder that cannot be found fails the run before its source is read.
     TemplatePath(system);
     RunNames names = MakeRunNames(packages[0], system.codePage.isLeadByte, outputFolder);
     names.libSuffix = line.options.libSuffix;

@@ -28,7 +28,7 @@ std::string FaultText(FileFault fault);
 
 /// Base of the failures the tool finds itself; the message is printed after "Error: ",
 /// and the note, a line of the cause, when it is not empty, after "Note: ". Other
-/// exceptions end a run the same way, with no note (see FailureMessage).
+/// exceptions end a run the same way, with no note (see DescribeFailure).
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message, std::string note = std::string())

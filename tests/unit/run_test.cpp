@@ -1,5 +1,6 @@
-// The program's last resort: a failure that reaches std::terminate still ends the run
-// with one "Error: " line on standard output and status 1, never with an abort.
+// What a failure tells the user, and the program's last resort: a failure that reaches
+// std::terminate still ends the run with one "Error: " line on standard output and
+// status 1, never with an abort.
 
 #include "app/run.h"
 #include "text/exceptions.h"
