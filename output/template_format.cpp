@@ -10,7 +10,7 @@
 namespace {
 
 /// How many values plain "%s" conversions take, in order, at most.
-constexpr std::size_t kSequentialValues = 6;
+constexpr std::size_t kSequentialValues = IndexOf(ProjectValue::kFileEntries) + 1;
 
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
