@@ -45,7 +45,7 @@ void AppendXml(XmlText& out, std::string_view text)
         const char* const entity = kBytes.Entity(text[at]);
         if (!entity)
             continue;
-        out.text.append(text, plain, at - plain);
+        out.text.append(text.data() + plain, at - plain);
         plain = at + 1;
         if (*entity) {
             out.text += entity;
@@ -55,7 +55,7 @@ void AppendXml(XmlText& out, std::string_view text)
         if (!out.forbidden)
             out.forbidden = static_cast<unsigned char>(text[at]);
     }
-    out.text.append(text, plain, text.size() - plain);
+    out.text.append(text.data() + plain, text.size() - plain);
 }
 
 void AppendXmlPath(XmlText& out, std::string_view path, std::string_view suffix)

@@ -102,8 +102,7 @@ public:
     {
         // No second byte of a double-byte character is a ',' or a ';'.
         while (!ended_) {
-            const std::size_t separator =
-                quoted ? std::string_view::npos : text.find_first_of(",;");
+            const std::size_t separator = quoted ? std::string_view::npos : Separator(text);
             item_ += text.substr(0, separator);
             if (separator == std::string_view::npos)
                 return;
@@ -140,6 +139,17 @@ public:
     void Finish() { EndItem(); }
 
 private:
+    /// Where the first ',' or ';' stands; npos when none does. (A search for either of
+    /// two bytes with find_first_of looks for each in turn at every byte.)
+    static std::size_t Separator(std::string_view text)
+    {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == ',' || text[at] == ';')
+                return at;
+        }
+        return std::string_view::npos;
+    }
+
     void EndItem()
     {
         const std::string_view trimmed = TrimView(item_);

@@ -1,5 +1,7 @@
 #include "text/file_names.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,40 @@ struct Marks {
     std::size_t extensionDot = kNone; // the last dot after lastDelimiter
 };
 
+/// True when a byte of the path is above 0x7F, and so may begin a double-byte character.
+bool HasHighByte(std::string_view path)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= path.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, path.data() + at, sizeof word);
+        if (word & 0x8080808080808080)
+            return true;
+    }
+    for (; at < path.size(); ++at) {
+        if (static_cast<unsigned char>(path[at]) > 0x7F)
+            return true;
+    }
+    return false;
+}
+
 /// Reads the path from its start, so that the second byte of a double-byte character
-/// is never taken for a delimiter or a dot.
+/// is never taken for a delimiter or a dot; a path of ASCII alone from its end, which
+/// reads only its last name.
 Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
 {
     Marks marks;
+    if (!HasHighByte(path)) {
+        for (std::size_t i = path.size(); i-- > 0;) {
+            if (IsPathDelimiter(path[i])) {
+                marks.lastDelimiter = i;
+                break;
+            }
+            if (path[i] == '.' && marks.extensionDot == kNone)
+                marks.extensionDot = i;
+        }
+        return marks;
+    }
     for (std::size_t i = 0; i < path.size(); i += CharSize(path, i, isLeadByte)) {
         if (IsPathDelimiter(path[i])) {
             marks.lastDelimiter = i;

@@ -23,23 +23,20 @@ bool PlainWord(const char* p)
 /// follows a CR, every CR comes before an LF, and the text ends with one.
 bool IsJoined(std::string_view text)
 {
-    if (!text.empty() && text.back() != '\n')
+    if (text.empty())
+        return true;
+    if (text.back() != '\n' || std::memchr(text.data(), '\0', text.size()))
         return false;
-    // One walk over the bytes, eight at a time where they are all plain: a search a line
-    // would cost more than the line on a text of many short lines.
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        while (at + 8 <= text.size() && PlainWord(text.data() + at))
-            at += 8;
-        if (at == text.size())
-            break;
-        const char c = text[at];
-        if (c == '\0' || c == '\n')
+    // A search a line for its LF and one for a CR before it: each runs over many bytes
+    // at a time.
+    const char* const end = text.data() + text.size();
+    for (const char* line = text.data(); line < end;) {
+        const auto lf = static_cast<const char*>(
+            std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (lf == line || lf[-1] != '\r' ||
+            std::memchr(line, '\r', static_cast<std::size_t>(lf - 1 - line)))
             return false;
-        if (c == '\r') {
-            if (at + 1 == text.size() || text[at + 1] != '\n')
-                return false;
-            ++at;
-        }
+        line = lf + 1;
     }
     return true;
 }
