@@ -227,7 +227,7 @@ enum class EntryForm { kPlain, kIde };
 struct FileEntry {
     std::string_view file;
     std::string_view unit;
-    const char* container;
+    std::string_view container;
     std::string_view form = {};
     std::string_view designClass = {};
 };
@@ -285,8 +285,16 @@ void ForEachFileEntry(const ProjectFiles& files, EntryForm form, const CodePage&
 /// The FILE entries of a project, each ending in CR LF, written in the form given.
 XmlText FileEntries(const ProjectFiles& files, EntryForm form, const CodePage& codePage)
 {
+    using namespace std::string_view_literals;
     XmlText entries;
     const bool ide = form == EntryForm::kIde;
+    // Room for the entries, as far as their names are not written as entities.
+    std::size_t size = 0;
+    for (const TStringList* names : {&files.units, &files.resources, &files.packages}) {
+        for (const AnsiString& name : *names)
+            size += 2 * name.size() + 128;
+    }
+    entries.text.reserve(size + 256);
     const auto name = [&](std::string_view text) {
         if (ide)
             AppendXml(entries, text);
@@ -294,17 +302,17 @@ XmlText FileEntries(const ProjectFiles& files, EntryForm form, const CodePage& c
             entries.text += text;
     };
     ForEachFileEntry(files, form, codePage, [&](const FileEntry& entry) {
-        entries.text += ide ? "      <FILE FILENAME=\"" : "<FILE FILENAME=\"";
+        entries.text += ide ? "      <FILE FILENAME=\""sv : "<FILE FILENAME=\""sv;
         name(entry.file);
-        entries.text += "\" FORMNAME=\"";
+        entries.text += "\" FORMNAME=\""sv;
         name(entry.form);
-        entries.text += "\" UNITNAME=\"";
+        entries.text += "\" UNITNAME=\""sv;
         name(entry.unit);
-        entries.text += "\" CONTAINERID=\"";
+        entries.text += "\" CONTAINERID=\""sv;
         entries.text += entry.container;
-        entries.text += "\" DESIGNCLASS=\"";
+        entries.text += "\" DESIGNCLASS=\""sv;
         name(entry.designClass);
-        entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
+        entries.text += "\" LOCALCOMMAND=\"\"/>\r\n"sv;
     });
     return entries;
 }

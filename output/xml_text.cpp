@@ -40,6 +40,8 @@ constexpr XmlBytes kBytes;
 
 void AppendXml(XmlText& out, std::string_view text)
 {
+    if (text.empty()) // as a form's name mostly is
+        return;
     std::size_t plain = 0; // where the text not yet appended begins
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char* const entity = kBytes.Entity(text[at]);
