@@ -31,6 +31,23 @@ bool HasHighByte(std::string_view path)
     return false;
 }
 
+/// What a byte of an ASCII path is to FindMarks, looked up once a byte.
+enum ByteMark : unsigned char { kPlainByte, kDelimiterByte, kDotByte };
+
+struct ByteMarks {
+    constexpr ByteMarks()
+    {
+        for (unsigned c = 0; c < 0x80; ++c) {
+            marks[c] = IsPathDelimiter(static_cast<char>(c)) ? kDelimiterByte
+                       : c == '.'                            ? kDotByte
+                                                             : kPlainByte;
+        }
+    }
+    ByteMark marks[256] = {};
+};
+
+constexpr ByteMarks kByteMarks;
+
 /// Reads the path from its start, so that the second byte of a double-byte character
 /// is never taken for a delimiter or a dot; a path of ASCII alone from its end, which
 /// reads only its last name.
@@ -39,11 +56,14 @@ Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
     Marks marks;
     if (!HasHighByte(path)) {
         for (std::size_t i = path.size(); i-- > 0;) {
-            if (IsPathDelimiter(path[i])) {
+            const ByteMark mark = kByteMarks.marks[static_cast<unsigned char>(path[i])];
+            if (mark == kPlainByte)
+                continue;
+            if (mark == kDelimiterByte) {
                 marks.lastDelimiter = i;
                 break;
             }
-            if (path[i] == '.' && marks.extensionDot == kNone)
+            if (marks.extensionDot == kNone)
                 marks.extensionDot = i;
         }
         return marks;
