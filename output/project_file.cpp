@@ -352,6 +352,10 @@ void MakeIdeValues(ProjectValues& values, const PackageSource& package, const Ow
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     if (takes(V::kIdeObjectFiles)) {
         XmlText& objects = values[V::kIdeObjectFiles];
+        std::size_t size = own.baseName.size() + 8;
+        for (const AnsiString& unit : package.containsList)
+            size += unit.size() + 8;
+        objects.text.reserve(size);
         AppendXmlPath(objects, own.baseName, ".obj");
         for (const AnsiString& unit : package.containsList) {
             objects.text += ' ';

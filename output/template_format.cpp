@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -110,7 +111,9 @@ void ReadTemplate(std::string_view text, std::size_t valueCount, const AnsiStrin
     const char* it = text.data();
     const char* const end = it + text.size();
     while (it < end) {
-        const char* const percent = std::find(it, end, '%');
+        // memchr passes over many bytes at a time, std::find one.
+        const void* const found = std::memchr(it, '%', static_cast<std::size_t>(end - it));
+        const char* const percent = found ? static_cast<const char*>(found) : end;
         literal(std::string_view(it, static_cast<std::size_t>(percent - it)));
         if (percent == end)
             break;

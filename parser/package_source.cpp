@@ -495,7 +495,8 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
                                    AnsiString path = UnitPath(item, codePage.isLeadByte);
                                    if (path.empty())
                                        return;
-                                   if (auto form = FormOfComment(comment)) {
+                                   if (auto form = comment.empty() ? std::nullopt
+                                                                   : FormOfComment(comment)) {
                                        form->unit = package.containsList.size();
                                        package.unitForms.push_back(std::move(*form));
                                    }

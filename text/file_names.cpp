@@ -84,10 +84,9 @@ Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
 AnsiString ChangeFileExt(std::string_view path, std::string_view ext, LeadByteTest isLeadByte)
 {
     const std::string_view stem = WithoutExtension(path, isLeadByte);
-    AnsiString result;
-    result.reserve(stem.size() + ext.size());
-    result.append(stem.data(), stem.size());
-    result.append(ext.data(), ext.size());
+    AnsiString result(stem.size() + ext.size(), '\0');
+    stem.copy(&result[0], stem.size());
+    ext.copy(&result[stem.size()], ext.size());
     return result;
 }
 

@@ -14,7 +14,7 @@ bool IsJoined(std::string_view text)
         return true;
     if (text.back() != '\n' || std::memchr(text.data(), '\0', text.size()))
         return false;
-    // A search a line for its LF and one for a CR before it: each runs over many bytes
+    // A search a line for its LF and one for a CR before it: each passes over many bytes
     // at a time.
     const char* const end = text.data() + text.size();
     for (const char* line = text.data(); line < end;) {
