@@ -5,9 +5,12 @@
 namespace {
 
 /// What each byte is to an attribute: the entity it is written as, "" for a byte no
-/// attribute may hold, null for a plain byte; and whether it would split a list.
+/// attribute may hold, null for a plain byte; and whether it is written otherwise than
+/// as it is, or would split a list.
 class XmlBytes {
 public:
+    enum Kind : unsigned char { kWritten = 1, kSplits = 2 };
+
     constexpr XmlBytes()
     {
         for (unsigned c = 0x01; c < 0x20; ++c)
@@ -16,22 +19,24 @@ public:
             {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
         for (const auto& [byte, entity] : written)
             entities_[static_cast<unsigned char>(byte)] = entity;
+        for (unsigned c = 0; c < 256; ++c)
+            kinds_[c] = entities_[c] ? kWritten : 0;
         for (const char c : {' ', '\t', ';'})
-            splits_[static_cast<unsigned char>(c)] = true;
+            kinds_[static_cast<unsigned char>(c)] |= kSplits;
     }
     constexpr const char* Entity(char c) const { return entities_[static_cast<unsigned char>(c)]; }
-    constexpr bool Splits(std::string_view text) const
+    /// The kinds of the bytes of text, together.
+    constexpr unsigned KindsIn(std::string_view text) const
     {
-        for (const char c : text) {
-            if (splits_[static_cast<unsigned char>(c)])
-                return true;
-        }
-        return false;
+        unsigned kinds = 0;
+        for (const char c : text)
+            kinds |= kinds_[static_cast<unsigned char>(c)];
+        return kinds;
     }
 
 private:
     const char* entities_[256] = {};
-    bool splits_[256] = {};
+    unsigned char kinds_[256] = {};
 };
 
 constexpr XmlBytes kBytes;
@@ -40,8 +45,14 @@ constexpr XmlBytes kBytes;
 
 void AppendXml(XmlText& out, std::string_view text)
 {
+    // Most text holds no byte written otherwise, and a pass that only gathers the kinds
+    // of its bytes, without a branch a byte, tells so fast.
     if (text.empty()) // as a form's name mostly is
         return;
+    if (!(kBytes.KindsIn(text) & XmlBytes::kWritten)) {
+        out.text += text;
+        return;
+    }
     std::size_t plain = 0; // where the text not yet appended begins
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char* const entity = kBytes.Entity(text[at]);
@@ -62,11 +73,17 @@ void AppendXml(XmlText& out, std::string_view text)
 
 void AppendXmlPath(XmlText& out, std::string_view path, std::string_view suffix)
 {
-    const bool enclosed = kBytes.Splits(path) || kBytes.Splits(suffix);
+    const unsigned kinds = kBytes.KindsIn(path) | kBytes.KindsIn(suffix);
+    const bool enclosed = kinds & XmlBytes::kSplits;
     if (enclosed)
         out.text += "&quot;";
-    AppendXml(out, path);
-    AppendXml(out, suffix);
+    if (kinds & XmlBytes::kWritten) {
+        AppendXml(out, path);
+        AppendXml(out, suffix);
+    } else {
+        out.text += path;
+        out.text += suffix;
+    }
     if (enclosed)
         out.text += "&quot;";
 }
