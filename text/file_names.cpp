@@ -1,7 +1,5 @@
 #include "text/file_names.h"
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,33 +12,17 @@ struct Marks {
     std::size_t extensionDot = kNone; // the last dot after lastDelimiter
 };
 
-/// True when a byte of the path is above 0x7F, and so may begin a double-byte character.
-bool HasHighByte(std::string_view path)
-{
-    std::size_t at = 0;
-    for (; at + 8 <= path.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, path.data() + at, sizeof word);
-        if (word & 0x8080808080808080)
-            return true;
-    }
-    for (; at < path.size(); ++at) {
-        if (static_cast<unsigned char>(path[at]) > 0x7F)
-            return true;
-    }
-    return false;
-}
-
-/// What a byte of an ASCII path is to FindMarks, looked up once a byte.
-enum ByteMark : unsigned char { kPlainByte, kDelimiterByte, kDotByte };
+/// What a byte is to FindMarks, looked up once a byte.
+enum ByteMark : unsigned char { kPlainByte, kDelimiterByte, kDotByte, kHighByte };
 
 struct ByteMarks {
     constexpr ByteMarks()
     {
-        for (unsigned c = 0; c < 0x80; ++c) {
-            marks[c] = IsPathDelimiter(static_cast<char>(c)) ? kDelimiterByte
-                       : c == '.'                            ? kDotByte
-                                                             : kPlainByte;
+        for (unsigned c = 0; c < 0x100; ++c) {
+            marks[c] = c > 0x7F                                ? kHighByte
+                       : IsPathDelimiter(static_cast<char>(c)) ? kDelimiterByte
+                       : c == '.'                              ? kDotByte
+                                                               : kPlainByte;
         }
     }
     ByteMark marks[256] = {};
@@ -49,25 +31,10 @@ struct ByteMarks {
 constexpr ByteMarks kByteMarks;
 
 /// Reads the path from its start, so that the second byte of a double-byte character
-/// is never taken for a delimiter or a dot; a path of ASCII alone from its end, which
-/// reads only its last name.
-Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
+/// is never taken for a delimiter or a dot.
+Marks FindMarksFromStart(std::string_view path, LeadByteTest isLeadByte)
 {
     Marks marks;
-    if (!HasHighByte(path)) {
-        for (std::size_t i = path.size(); i-- > 0;) {
-            const ByteMark mark = kByteMarks.marks[static_cast<unsigned char>(path[i])];
-            if (mark == kPlainByte)
-                continue;
-            if (mark == kDelimiterByte) {
-                marks.lastDelimiter = i;
-                break;
-            }
-            if (marks.extensionDot == kNone)
-                marks.extensionDot = i;
-        }
-        return marks;
-    }
     for (std::size_t i = 0; i < path.size(); i += CharSize(path, i, isLeadByte)) {
         if (IsPathDelimiter(path[i])) {
             marks.lastDelimiter = i;
@@ -75,6 +42,29 @@ Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
         } else if (path[i] == '.') {
             marks.extensionDot = i;
         }
+    }
+    return marks;
+}
+
+/// Reads the path from its end up to its last delimiter, which reads only its last
+/// name. A byte up to 0x7F is never the first of a double-byte character, so a mark after
+/// one is a mark; at a byte above 0x7F the path is read from its start.
+Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
+{
+    Marks marks;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const ByteMark mark = kByteMarks.marks[static_cast<unsigned char>(path[i])];
+        if (mark == kPlainByte)
+            continue;
+        if (mark == kDotByte) {
+            if (marks.extensionDot == kNone)
+                marks.extensionDot = i;
+            continue;
+        }
+        if (mark == kHighByte || (i > 0 && static_cast<unsigned char>(path[i - 1]) > 0x7F))
+            return FindMarksFromStart(path, isLeadByte);
+        marks.lastDelimiter = i;
+        return marks;
     }
     return marks;
 }
