@@ -239,7 +239,7 @@ struct ProjectFiles {
     std::string_view mainSource;
     std::string_view resourceFile;
     const TStringList& units;
-    const std::vector<UnitForm>& forms; // in the order of units
+    const std::vector<UnitForm>& forms; // in the order of units; none in the plain form
     const TStringList& resources;
     const TStringList& packages; // in the plain form, as they are required
 };
@@ -258,7 +258,7 @@ void ForEachFileEntry(const ProjectFiles& files, EntryForm form, const CodePage&
     for (std::size_t unit = 0; unit < files.units.size(); ++unit) {
         const AnsiString& path = files.units[unit];
         FileEntry entry{path, NameOnly(path, isLeadByte), "PascalCompiler"};
-        if (form == EntryForm::kIde && unitForm != files.forms.end() && unitForm->unit == unit) {
+        if (unitForm != files.forms.end() && unitForm->unit == unit) {
             entry.form = unitForm->name;
             entry.designClass = unitForm->designClass;
             ++unitForm;
@@ -609,14 +609,11 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
     if (takes(V::kFileEntries)) {
         TStringList packages = {kRuntimeImport};
         packages.insert(packages.end(), package.requiresList.begin(), package.requiresList.end());
-        values[V::kFileEntries] = FileEntries({baseName,
-                                               own.mainSource,
-                                               own.resourceFile,
-                                               package.containsList,
-                                               {},
-                                               package.resourceList,
-                                               packages},
-                                              EntryForm::kPlain, codePage);
+        const std::vector<UnitForm> noForms;
+        values[V::kFileEntries] =
+            FileEntries({baseName, own.mainSource, own.resourceFile, package.containsList, noForms,
+                         package.resourceList, packages},
+                        EntryForm::kPlain, codePage);
     }
     if (takes(V::kUnitFolders)) {
         values[V::kUnitFolders] =

@@ -37,6 +37,7 @@ enum class ProjectValue : std::size_t {
 
 /// How many values a project template may take: the number of the last.
 constexpr std::size_t kProjectValueCount = 23;
+static_assert(static_cast<std::size_t>(ProjectValue::kVersionLines) == kProjectValueCount);
 
 /// The index of a value in a list of them: value N at N - 1.
 constexpr std::size_t IndexOf(ProjectValue value)
