@@ -67,10 +67,9 @@ struct TemplateValue {
 std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCount,
                                      const AnsiString& templateName);
 
-/// Fills a template as printf would with "%s", "%N$s" and "%%" only; plain "%s" takes the
-/// next of the first six values. Width and precision count bytes, or the characters of a
-/// value written for XML (an entity one). Throws ETemplateError naming templateName and
-/// the line for any other sequence, and EValueError for a value with a refusal.
+/// Fills "%s" (the next of the first six values), "%N$s" (value N) and "%%", with flags,
+/// width and precision padded by blanks, counting an XML value's entities as one character.
+/// Throws ETemplateError naming templateName and the line, or a written refusal as EValueError.
 ///   "[%5s|%-4s|%.2s] 100%%" with {"ab", "c", "xyz"} => "[   ab|c   |xy] 100%"
 ///   "%s %3$s %s %1$-3s|" with {"a", "b", "c"} => "a c b a  |"
 ///   "a\n%s\n" with {"b"} => "a\nb\n": the line breaks are the template's
