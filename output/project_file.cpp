@@ -2,16 +2,19 @@
 
 #include "output/package_names.h"
 #include "output/template_format.h"
+#include "output/xml_text.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
 #include "text/string_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,20 +29,6 @@ AnsiString LibrarySuffix(const PackageSource& package, const PackageSettings& se
 /// The runtime package every project imports first, even when the package requires it.
 const char kRuntimeImport[] = "rtl.bpi";
 
-/// Appends one FILELIST entry of the project file and its line break; the values go in
-/// verbatim.
-void AddFileEntry(AnsiString& entries, std::string_view file, std::string_view unit,
-                  std::string_view container)
-{
-    entries += "<FILE FILENAME=\"";
-    entries += file;
-    entries += "\" FORMNAME=\"\" UNITNAME=\"";
-    entries += unit;
-    entries += "\" CONTAINERID=\"";
-    entries += container;
-    entries += "\" DESIGNCLASS=\"\" LOCALCOMMAND=\"\"/>\r\n";
-}
-
 /// first, then every name with its extension replaced by ext, each after a blank:
 /// «Pkg.obj src\A.obj B.obj». Neither end can be white space: the package name and the
 /// items are trimmed, and every part ends in ext.
@@ -52,68 +41,6 @@ AnsiString NameList(AnsiString first, const TStringList& names, std::string_view
         first += ext;
     }
     return first;
-}
-
-/// Text written for the project's XML, and the first byte written into it that XML 1.0
-/// allows in no attribute (0x01 to 0x1F but a tab; a line break would be read back as a
-/// blank), or 0: with one, the text may not be written.
-struct XmlValue {
-    AnsiString text;
-    unsigned char forbidden = 0;
-};
-
-/// What each byte is to XML: written as an entity, allowed in no attribute, or plain.
-class XmlBytes {
-public:
-    XmlBytes()
-    {
-        for (unsigned c = 0x01; c < 0x20; ++c)
-            entities_[c] = c == '\t' ? nullptr : "";
-        const std::pair<char, const char*> written[] = {
-            {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
-        for (const auto& [byte, entity] : written)
-            entities_[static_cast<unsigned char>(byte)] = entity;
-    }
-    /// The entity of c; "" for a byte allowed in no attribute; null for a plain byte.
-    const char* operator[](char c) const { return entities_[static_cast<unsigned char>(c)]; }
-
-private:
-    const char* entities_[256] = {};
-};
-
-/// Appends text to a value of the project's XML: '&', '<', '>' and '"' become entities.
-void AppendXml(XmlValue& out, std::string_view text)
-{
-    static const XmlBytes bytes;
-    std::size_t plain = 0; // where the text not yet appended begins
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char* const entity = bytes[text[at]];
-        if (!entity)
-            continue;
-        out.text.append(text, plain, at - plain);
-        plain = at + 1;
-        if (*entity) {
-            out.text += entity;
-            continue;
-        }
-        out.text += text[at];
-        if (!out.forbidden)
-            out.forbidden = static_cast<unsigned char>(text[at]);
-    }
-    out.text.append(text, plain, text.size() - plain);
-}
-
-/// Appends a file or folder for a list of the project's XML, enclosed in &quot; when it
-/// holds a blank or a tab, as the IDE writes it, or a ';', which would split a search
-/// path.
-void AppendXmlPath(XmlValue& out, std::string_view path)
-{
-    const bool enclosed = path.find_first_of(" \t;") != std::string_view::npos;
-    if (enclosed)
-        out.text += "&quot;";
-    AppendXml(out, path);
-    if (enclosed)
-        out.text += "&quot;";
 }
 
 /// What two spellings of one file or folder have in common.
@@ -149,7 +76,7 @@ bool LiesRightIn(std::string_view unit, std::string_view directory)
 }
 
 /// Appends a folder to value 7 and its ';', unless it is "" or listed.
-void AddUnitFolder(XmlValue& folders, std::unordered_set<AnsiString>& listed,
+void AddUnitFolder(XmlText& folders, std::unordered_set<AnsiString>& listed,
                    std::string_view folder, const CodePage& codePage)
 {
     if (folder.empty() || !listed.insert(SameFileKey(folder, codePage)).second)
@@ -160,10 +87,10 @@ void AddUnitFolder(XmlValue& folders, std::unordered_set<AnsiString>& listed,
 
 /// The folders of the units, then the options file's unit folders (searched), then those
 /// the group adds, each once, each followed by ';': «src;..\Source;».
-XmlValue UnitFolders(const TStringList& units, const TStringList& searched,
-                     const TStringList& groupFolders, const CodePage& codePage)
+XmlText UnitFolders(const TStringList& units, const TStringList& searched,
+                    const TStringList& groupFolders, const CodePage& codePage)
 {
-    XmlValue folders;
+    XmlText folders;
     std::unordered_set<AnsiString> listed;
     for (const AnsiString& folder : UnitFolderList(units, codePage))
         AddUnitFolder(folders, listed, folder, codePage);
@@ -271,9 +198,9 @@ AnsiString PascalPackages(const TStringList& imports, const CodePage& codePage)
 /// A list of the project's XML: each name written by AppendXmlPath, after a blank but
 /// the first when firstBlank is false.
 ///   {«a b», «c»} => «&quot;a b&quot; c»,  with firstBlank « &quot;a b&quot; c»
-XmlValue XmlList(const TStringList& names, bool firstBlank)
+XmlText XmlList(const TStringList& names, bool firstBlank)
 {
-    XmlValue list;
+    XmlText list;
     for (const AnsiString& name : names) {
         if (firstBlank || !list.text.empty())
             list.text += ' ';
@@ -290,111 +217,171 @@ const char* UsageFlag(bool designOnly, bool runOnly)
     return designOnly ? " -Gpd" : " -Gpr";
 }
 
-/// One FILELIST entry as the IDE writes it, on a line of its own: six blanks, the entry
-/// with its names written for XML, CR LF.
-struct IdeEntry {
+/// The two ways a project's FILE entries are written: as they are, for value 6, or as
+/// the IDE writes them, for value 13: on lines of their own after six blanks, the names
+/// written for XML, the units with their forms and the packages the project imports.
+enum class EntryForm { kPlain, kIde };
+
+/// One FILE entry: a file, the unit it makes, the tool that builds it, and for a unit
+/// with a form, its form and design class.
+struct FileEntry {
     std::string_view file;
     std::string_view unit;
-    const char* container;
+    std::string_view container;
     std::string_view form = {};
     std::string_view designClass = {};
 };
 
-void AddIdeEntry(XmlValue& entries, const IdeEntry& entry)
-{
-    entries.text += "      <FILE FILENAME=\"";
-    AppendXml(entries, entry.file);
-    entries.text += "\" FORMNAME=\"";
-    AppendXml(entries, entry.form);
-    entries.text += "\" UNITNAME=\"";
-    AppendXml(entries, entry.unit);
-    entries.text += "\" CONTAINERID=\"";
-    entries.text += entry.container;
-    entries.text += "\" DESIGNCLASS=\"";
-    AppendXml(entries, entry.designClass);
-    entries.text += "\" LOCALCOMMAND=\"\"/>\r\n";
-}
-
-/// The twenty-three values: the first six, the eight after them written for XML, the
-/// library as the IDE names it (15), the XML twins of values 3 and 5 (16 and 17), and
-/// the six from the package's directives and its options file (18 to 23).
-struct ProjectValues {
-    AnsiString libraryName;
-    AnsiString objectFiles;
-    AnsiString resourceFile;
-    AnsiString packageImports;
-    AnsiString mainSource;
-    AnsiString fileEntries;
-    XmlValue unitFolders;
-    XmlValue packageResources;
-    XmlValue description;
-    XmlValue usageFlag;
-    XmlValue ideObjectFiles;
-    XmlValue ideImports;
-    XmlValue ideFileEntries;
-    XmlValue pascalPackages;
-    XmlValue libraryFile; // the library as the IDE names it
-    XmlValue xmlResourceFile;
-    XmlValue xmlMainSource;
-    XmlValue switches;
-    XmlValue symbols;
-    XmlValue includeFolders;
-    XmlValue imageBase;
-    XmlValue linkerLines;
-    XmlValue versionLines;
+/// What a project's FILE entries name: the first two, its main source and its own
+/// resource file, then its units, resource files and packages.
+struct ProjectFiles {
+    std::string_view baseName;
+    std::string_view mainSource;
+    std::string_view resourceFile;
+    const TStringList& units;
+    const std::vector<UnitForm>& forms; // in the order of units; none in the plain form
+    const TStringList& resources;
+    const TStringList& packages; // in the plain form, as they are required
 };
 
-/// The values the template takes, each at its index (value N at N - 1).
-using UsedValues = std::vector<bool>;
-
-/// Values 11 to 14, and the XML value 8, those of them the template takes: what the IDE
-/// writes for the package.
-void MakeIdeValues(ProjectValues& values, const PackageSource& package, const AnsiString& baseName,
-                   const ProjectPlace& place, const UsedValues& used, const CodePage& codePage)
+/// Hands write each FILE entry in project order: the main source, the project's own
+/// resource file, the units, the resource files (a .DCR in any case by DcrTool, naming
+/// no unit), then the packages.
+template <class Write>
+void ForEachFileEntry(const ProjectFiles& files, EntryForm form, const CodePage& codePage,
+                      Write write)
 {
     const LeadByteTest isLeadByte = codePage.isLeadByte;
-    if (used[10]) {
-        AppendXmlPath(values.ideObjectFiles, baseName + ".obj");
-        AnsiString object;
-        for (const AnsiString& unit : package.containsList) {
-            object.assign(WithoutExtension(unit, isLeadByte));
-            object += ".obj";
-            values.ideObjectFiles.text += ' ';
-            AppendXmlPath(values.ideObjectFiles, object);
+    write(FileEntry{files.mainSource, files.baseName, "CCompiler"});
+    write(FileEntry{files.resourceFile, files.resourceFile, "ResTool"});
+    auto unitForm = files.forms.begin();
+    for (std::size_t unit = 0; unit < files.units.size(); ++unit) {
+        const AnsiString& path = files.units[unit];
+        FileEntry entry{path, NameOnly(path, isLeadByte), "PascalCompiler"};
+        if (unitForm != files.forms.end() && unitForm->unit == unit) {
+            entry.form = unitForm->name;
+            entry.designClass = unitForm->designClass;
+            ++unitForm;
         }
+        write(entry);
     }
-
-    const TStringList resources = PackageResources(package.resourceFiles, baseName,
-                                                   values.resourceFile, place.rebase, codePage);
-    values.packageResources = XmlList(resources, true);
-    const TStringList imports = PackageImports(package.requiresList, codePage, place.groupImports);
-    values.ideImports = XmlList(imports, false);
-    values.pascalPackages.text = PascalPackages(imports, codePage);
-    if (!used[12])
-        return;
-
-    const auto add = [&](const IdeEntry& entry) { AddIdeEntry(values.ideFileEntries, entry); };
-    add({values.mainSource, baseName, "CCompiler"});
-    add({values.resourceFile, values.resourceFile, "ResTool"});
-    auto form = package.unitForms.begin();
-    for (std::size_t unit = 0; unit < package.containsList.size(); ++unit) {
-        const AnsiString& path = package.containsList[unit];
-        if (form != package.unitForms.end() && form->unit == unit) {
-            add({path, NameOnly(path, isLeadByte), "PascalCompiler", form->name,
-                 form->designClass});
-            ++form;
-        } else {
-            add({path, NameOnly(path, isLeadByte), "PascalCompiler"});
-        }
-    }
-    for (const AnsiString& name : resources) {
+    for (const AnsiString& name : files.resources) {
         if (EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DCR", codePage.upper))
-            add({name, "", "DcrTool"});
+            write(FileEntry{name, "", "DcrTool"});
         else
-            add({name, ExtractFileName(name, isLeadByte), "ResTool"});
+            write(FileEntry{name, ExtractFileName(name, isLeadByte), "ResTool"});
     }
-    for (const AnsiString& name : imports)
-        add({name, NameOnly(name, isLeadByte), "BPITool"});
+    for (const AnsiString& name : files.packages) {
+        if (form == EntryForm::kIde) {
+            write(FileEntry{name, NameOnly(name, isLeadByte), "BPITool"});
+        } else {
+            const AnsiString file =
+                ChangeFileExt(ExtractFileName(name, isLeadByte), ".bpi", isLeadByte);
+            write(FileEntry{file, NameOnly(name, isLeadByte), "BpiTool"});
+        }
+    }
+}
+
+/// The FILE entries of a project, each ending in CR LF, written in the form given.
+XmlText FileEntries(const ProjectFiles& files, EntryForm form, const CodePage& codePage)
+{
+    using namespace std::string_view_literals;
+    XmlText entries;
+    const bool ide = form == EntryForm::kIde;
+    // Room for the entries, as far as their names are not written as entities.
+    std::size_t size = 0;
+    for (const TStringList* names : {&files.units, &files.resources, &files.packages}) {
+        for (const AnsiString& name : *names)
+            size += 2 * name.size() + 128;
+    }
+    entries.text.reserve(size + 256);
+    const auto name = [&](std::string_view text) {
+        if (ide)
+            AppendXml(entries, text);
+        else
+            entries.text += text;
+    };
+    ForEachFileEntry(files, form, codePage, [&](const FileEntry& entry) {
+        entries.text += ide ? "      <FILE FILENAME=\""sv : "<FILE FILENAME=\""sv;
+        name(entry.file);
+        entries.text += "\" FORMNAME=\""sv;
+        name(entry.form);
+        entries.text += "\" UNITNAME=\""sv;
+        name(entry.unit);
+        entries.text += "\" CONTAINERID=\""sv;
+        entries.text += entry.container;
+        entries.text += "\" DESIGNCLASS=\""sv;
+        name(entry.designClass);
+        entries.text += "\" LOCALCOMMAND=\"\"/>\r\n"sv;
+    });
+    return entries;
+}
+
+/// The values of a project, value N at N - 1; one that the template does not take is
+/// not made, and stays "".
+struct ProjectValues {
+    XmlText& operator[](ProjectValue value) { return all[IndexOf(value)]; }
+    std::array<XmlText, kProjectValueCount> all;
+};
+
+/// Which values the template takes.
+struct TakenValues {
+    bool operator()(ProjectValue value) const { return used[IndexOf(value)]; }
+    std::vector<bool> used;
+};
+
+/// The names of a project made from its base name, which keep any dot it holds: my.pkg
+/// gives my.pkg.bpl, so the project names the .cpp that is really written next to it.
+struct OwnNames {
+    explicit OwnNames(const AnsiString& baseName_)
+        : baseName(baseName_), resourceFile(baseName_ + ".res"), mainSource(baseName_ + ".cpp")
+    {
+    }
+    const AnsiString& baseName;
+    AnsiString resourceFile;
+    AnsiString mainSource;
+};
+
+/// The values the IDE writes for the package's lists, those the template takes: its
+/// object files (11), its resource files (8), its imports (12), its FILE entries (13)
+/// and the Pascal compiler's unit packages (14).
+void MakeIdeValues(ProjectValues& values, const PackageSource& package, const OwnNames& own,
+                   const ProjectPlace& place, const TakenValues& takes, const CodePage& codePage)
+{
+    using V = ProjectValue;
+    const LeadByteTest isLeadByte = codePage.isLeadByte;
+    if (takes(V::kIdeObjectFiles)) {
+        XmlText& objects = values[V::kIdeObjectFiles];
+        std::size_t size = own.baseName.size() + 8;
+        for (const AnsiString& unit : package.containsList)
+            size += unit.size() + 8;
+        objects.text.reserve(size);
+        AppendXmlPath(objects, own.baseName, ".obj");
+        for (const AnsiString& unit : package.containsList) {
+            objects.text += ' ';
+            AppendXmlPath(objects, WithoutExtension(unit, isLeadByte), ".obj");
+        }
+    }
+    TStringList resources;
+    if (takes(V::kPackageResources) || takes(V::kIdeFileEntries)) {
+        resources = PackageResources(package.resourceFiles, own.baseName, own.resourceFile,
+                                     place.rebase, codePage);
+    }
+    if (takes(V::kPackageResources))
+        values[V::kPackageResources] = XmlList(resources, true);
+    TStringList imports;
+    if (takes(V::kIdeImports) || takes(V::kIdeFileEntries) || takes(V::kPascalPackages))
+        imports = PackageImports(package.requiresList, codePage, place.groupImports);
+    if (takes(V::kIdeImports))
+        values[V::kIdeImports] = XmlList(imports, false);
+    if (takes(V::kPascalPackages))
+        values[V::kPascalPackages].text = PascalPackages(imports, codePage);
+    if (takes(V::kIdeFileEntries)) {
+        values[V::kIdeFileEntries] =
+            FileEntries({own.baseName, own.mainSource, own.resourceFile, package.containsList,
+                         package.unitForms, resources, imports},
+                        EntryForm::kIde, codePage);
+    }
 }
 
 /// The switches the default template has always written, in its order, with their
@@ -432,10 +419,10 @@ AnsiString SwitchOptions(const CompilerSwitches& switches)
 
 /// « -D» and the symbols, the options file's first, each once in any case, after ';':
 /// « -DRELEASE;X»; "" for none.
-XmlValue SymbolOption(const TStringList& conditionals, const TStringList& defines,
-                      UpperMapping upper)
+XmlText SymbolOption(const TStringList& conditionals, const TStringList& defines,
+                     UpperMapping upper)
 {
-    XmlValue option;
+    XmlText option;
     UniqueNames symbols(upper);
     for (const TStringList* list : {&conditionals, &defines}) {
         for (const AnsiString& symbol : *list)
@@ -449,9 +436,9 @@ XmlValue SymbolOption(const TStringList& conditionals, const TStringList& define
 }
 
 /// « -I» and the include folders after ';', each as AppendXmlPath writes it; "" for none.
-XmlValue IncludeOption(const TStringList& folders)
+XmlText IncludeOption(const TStringList& folders)
 {
-    XmlValue option;
+    XmlText option;
     for (const AnsiString& folder : folders) {
         option.text += option.text.empty() ? " -I" : ";";
         AppendXmlPath(option, folder);
@@ -473,7 +460,7 @@ AnsiString ImageBaseOption(std::optional<std::uint32_t> base)
 
 /// Appends an INI line to the IDE's options: the key and the value written for XML, and
 /// CR LF, as the project's lines end, so that the filled template need not be made again.
-void AppendIniLine(XmlValue& lines, std::string_view key, std::string_view value)
+void AppendIniLine(XmlText& lines, std::string_view key, std::string_view value)
 {
     AppendXml(lines, key);
     lines.text += '=';
@@ -483,9 +470,9 @@ void AppendIniLine(XmlValue& lines, std::string_view key, std::string_view value
 
 /// The IDE's [Linker] section after a blank line, when the library has a prefix, a
 /// suffix or a version; "" when it has none.
-XmlValue LinkerLines(const AnsiString& prefix, const AnsiString& suffix, const AnsiString& version)
+XmlText LinkerLines(const AnsiString& prefix, const AnsiString& suffix, const AnsiString& version)
 {
-    XmlValue lines;
+    XmlText lines;
     if (prefix.empty() && suffix.empty() && version.empty())
         return lines;
     lines.text = "\r\n[Linker]\r\n";
@@ -510,7 +497,7 @@ constexpr std::pair<const char*, const char*> kVersionKeys[] = {
 /// Appends a version section: each of its usual keys with the options file's value where
 /// it gives one, else the usual value, then the options file's other keys in its order.
 template <std::size_t N>
-void AppendVersionSection(XmlValue& lines, const char* section,
+void AppendVersionSection(XmlText& lines, const char* section,
                           const std::pair<const char*, const char*> (&usual)[N],
                           const std::vector<IniEntry>& given, UpperMapping upper)
 {
@@ -535,9 +522,9 @@ void AppendVersionSection(XmlValue& lines, const char* section,
 
 /// The IDE's [Version Info] and [Version Info Keys] sections, a blank line between them,
 /// without the last line break.
-XmlValue VersionLines(const DelphiOptions& options, UpperMapping upper)
+XmlText VersionLines(const DelphiOptions& options, UpperMapping upper)
 {
-    XmlValue lines;
+    XmlText lines;
     AppendVersionSection(lines, "[Version Info]", kVersionInfo, options.versionInfo, upper);
     lines.text += "\r\n";
     AppendVersionSection(lines, "[Version Info Keys]", kVersionKeys, options.versionKeys, upper);
@@ -545,44 +532,52 @@ XmlValue VersionLines(const DelphiOptions& options, UpperMapping upper)
     return lines;
 }
 
-/// Values 15 and 18 on, the longer ones only where the template takes them: the
-/// library's name, and what the package's directives and its options file say, the
-/// directives first. includeFolders are the options file's, named from where the project
-/// stands.
+/// The values from the package's directives and its options file, the directives first,
+/// and the library as the IDE names it (15), those the template takes. includeFolders
+/// are the options file's, named from where the project stands.
 void MakeOptionValues(ProjectValues& values, const PackageSource& package,
                       const AnsiString& baseName, const PackageSettings& settings,
-                      const TStringList& includeFolders, const UsedValues& used,
+                      const TStringList& includeFolders, const TakenValues& takes,
                       const CodePage& codePage)
 {
+    using V = ProjectValue;
     const DelphiOptions& options = settings.options;
-    AppendXml(values.libraryFile, LibraryName(baseName, package, settings));
-    if (used[17]) {
+    if (takes(V::kIdeLibrary))
+        AppendXml(values[V::kIdeLibrary], LibraryName(baseName, package, settings));
+    if (takes(V::kSwitches)) {
         CompilerSwitches switches = options.switches;
         OverlaySwitches(switches, package.switches);
-        AppendXml(values.switches, SwitchOptions(switches));
+        AppendXml(values[V::kSwitches], SwitchOptions(switches));
     }
-    values.symbols = SymbolOption(options.conditionals, package.defines, codePage.upper);
-    values.includeFolders = IncludeOption(includeFolders);
-    values.imageBase.text =
-        ImageBaseOption(package.imageBase ? package.imageBase : options.imageBase);
-    values.linkerLines =
-        LinkerLines(package.libPrefix.value_or(""), LibrarySuffix(package, settings),
-                    package.libVersion.value_or(""));
-    if (used[22]) {
+    if (takes(V::kSymbols))
+        values[V::kSymbols] = SymbolOption(options.conditionals, package.defines, codePage.upper);
+    if (takes(V::kIncludeFolders))
+        values[V::kIncludeFolders] = IncludeOption(includeFolders);
+    if (takes(V::kImageBase)) {
+        values[V::kImageBase].text =
+            ImageBaseOption(package.imageBase ? package.imageBase : options.imageBase);
+    }
+    if (takes(V::kLinkerLines)) {
+        values[V::kLinkerLines] =
+            LinkerLines(package.libPrefix.value_or(""), LibrarySuffix(package, settings),
+                        package.libVersion.value_or(""));
+    }
+    if (takes(V::kVersionLines)) {
         // Most packages have no version information of their own: the template's lines.
-        static const XmlValue usual = VersionLines({}, codePage.upper);
+        static const XmlText usual = VersionLines({}, codePage.upper);
         const bool given = !options.versionInfo.empty() || !options.versionKeys.empty();
-        values.versionLines = given ? VersionLines(options, codePage.upper) : usual;
+        values[V::kVersionLines] = given ? VersionLines(options, codePage.upper) : usual;
     }
 }
 
-/// The values for the package, those of the lists only where the template takes them. It
-/// is taken by value, so that its lists are released as soon as the values are made,
-/// before the template is filled.
+/// The values for the package that the template takes; no other is made. The package is
+/// taken by value, so that its lists are released as soon as the values are made, before
+/// the template is filled.
 ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseName,
                                 const PackageSettings& settings, const ProjectPlace& place,
-                                const UsedValues& used, const CodePage& codePage)
+                                const TakenValues& takes, const CodePage& codePage)
 {
+    using V = ProjectValue;
     const LeadByteTest isLeadByte = codePage.isLeadByte;
     // The options file's folders are named from the source's folder, as its units are.
     TStringList unitFolders = settings.options.unitFolders;
@@ -595,59 +590,58 @@ ProjectValues MakeProjectValues(PackageSource package, const AnsiString& baseNam
         }
     }
     ProjectValues values;
-    // The names made from baseName keep any dot it holds: my.pkg gives my.pkg.bpl, so
-    // the project names the .cpp that is really written next to it.
-    values.libraryName = LibraryName(baseName);
-    values.resourceFile = baseName + ".res";
-    values.mainSource = baseName + ".cpp";
-    AppendXml(values.xmlResourceFile, values.resourceFile);
-    AppendXml(values.xmlMainSource, values.mainSource);
-    if (used[1]) {
-        values.objectFiles = NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte),
-                                      package.containsList, ".obj", isLeadByte);
+    const OwnNames own(baseName);
+    if (takes(V::kLibrary))
+        values[V::kLibrary].text = LibraryName(baseName);
+    if (takes(V::kObjectFiles)) {
+        values[V::kObjectFiles].text =
+            NameList(ChangeFileExt(package.packageName, ".obj", isLeadByte), package.containsList,
+                     ".obj", isLeadByte);
     }
-    values.packageImports = NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
-    values.unitFolders =
-        UnitFolders(package.containsList, unitFolders, place.groupFolders, codePage);
-    MakeOptionValues(values, package, baseName, settings, includeFolders, used, codePage);
-    // A '"' would end the linker's -D"..." early, and the options after it would be read
-    // as the linker's own.
-    AnsiString description = std::move(package.description);
-    std::replace(description.begin(), description.end(), '"', '\'');
-    AppendXml(values.description, description);
-    values.usageFlag.text = UsageFlag(package.designOnly, package.runOnly);
-    MakeIdeValues(values, package, baseName, place, used, codePage);
-    if (!used[5])
-        return values;
-
-    // The file entries in project order: main source, own resource, units, the
-    // resources of the package source, the runtime package, the required packages.
-    AnsiString& entries = values.fileEntries;
-    AddFileEntry(entries, values.mainSource, baseName, "CCompiler");
-    AddFileEntry(entries, values.resourceFile, values.resourceFile, "ResTool");
-    for (const AnsiString& unit : package.containsList)
-        AddFileEntry(entries, unit, NameOnly(unit, isLeadByte), "PascalCompiler");
-    for (const AnsiString& name : package.resourceList) {
-        if (EqualsUpperCase(ExtractFileExt(name, isLeadByte), ".DCR", codePage.upper))
-            AddFileEntry(entries, name, "", "DcrTool");
-        else
-            AddFileEntry(entries, name, ExtractFileName(name, isLeadByte), "ResTool");
+    if (takes(V::kResourceFile))
+        values[V::kResourceFile].text = own.resourceFile;
+    if (takes(V::kPackageImports)) {
+        values[V::kPackageImports].text =
+            NameList(kRuntimeImport, package.requiresList, ".bpi", isLeadByte);
     }
-    AddFileEntry(entries, kRuntimeImport, NameOnly(kRuntimeImport, isLeadByte), "BpiTool");
-    for (const AnsiString& name : package.requiresList) {
-        AddFileEntry(entries, ChangeFileExt(ExtractFileName(name, isLeadByte), ".bpi", isLeadByte),
-                     NameOnly(name, isLeadByte), "BpiTool");
+    if (takes(V::kMainSource))
+        values[V::kMainSource].text = own.mainSource;
+    if (takes(V::kFileEntries)) {
+        TStringList packages = {kRuntimeImport};
+        packages.insert(packages.end(), package.requiresList.begin(), package.requiresList.end());
+        const std::vector<UnitForm> noForms;
+        values[V::kFileEntries] =
+            FileEntries({baseName, own.mainSource, own.resourceFile, package.containsList, noForms,
+                         package.resourceList, packages},
+                        EntryForm::kPlain, codePage);
     }
+    if (takes(V::kUnitFolders)) {
+        values[V::kUnitFolders] =
+            UnitFolders(package.containsList, unitFolders, place.groupFolders, codePage);
+    }
+    if (takes(V::kDescription)) {
+        // A '"' would end the linker's -D"..." early, and the options after it would be
+        // read as the linker's own.
+        AnsiString description = std::move(package.description);
+        std::replace(description.begin(), description.end(), '"', '\'');
+        AppendXml(values[V::kDescription], description);
+    }
+    if (takes(V::kUsageFlag))
+        values[V::kUsageFlag].text = UsageFlag(package.designOnly, package.runOnly);
+    MakeIdeValues(values, package, own, place, takes, codePage);
+    if (takes(V::kXmlResourceFile))
+        AppendXml(values[V::kXmlResourceFile], own.resourceFile);
+    if (takes(V::kXmlMainSource))
+        AppendXml(values[V::kXmlMainSource], own.mainSource);
+    MakeOptionValues(values, package, baseName, settings, includeFolders, takes, codePage);
     return values;
 }
 
-/// How many values the template may take: the number of the last one.
-constexpr std::size_t kValueCount = 23;
+/// The first value written for XML.
+constexpr ProjectValue kFirstXmlValue = ProjectValue::kUnitFolders;
 
-/// The number of the first value written for XML.
-constexpr std::size_t kFirstXmlValue = 7;
-
-/// What values 7 to 23 are, for the message that one cannot be written.
+/// What the values written for XML are, in their order, for the message that one cannot
+/// be written.
 const char* const kXmlValueNames[] = {
     "the units' folders",
     "the package's resource files",
@@ -667,7 +661,7 @@ const char* const kXmlValueNames[] = {
     "the linker lines",
     "the version lines",
 };
-static_assert(std::size(kXmlValueNames) == kValueCount - kFirstXmlValue + 1);
+static_assert(std::size(kXmlValueNames) == kProjectValueCount - IndexOf(kFirstXmlValue));
 
 } // namespace
 
@@ -678,7 +672,8 @@ AnsiString LibraryName(const AnsiString& baseName)
 
 bool WritesObjectFiles(std::string_view templateText, const AnsiString& templatePath)
 {
-    return TemplateValuesUsed(templateText, kValueCount, templatePath)[1];
+    return TemplateValuesUsed(templateText, kProjectValueCount,
+                              templatePath)[IndexOf(ProjectValue::kObjectFiles)];
 }
 
 AnsiString LibraryName(const AnsiString& baseName, const PackageSource& package,
@@ -692,52 +687,35 @@ AnsiString MakeProjectFile(AnsiString templateText, const ProjectNames& names,
                            PackageSource package, const PackageSettings& settings,
                            const CodePage& codePage, const ProjectPlace& place)
 {
-    // The template is read first, so that a list it does not take is never made: a
+    // The template is read first, so that a value it does not take is never made: a
     // project of a large package holds only what it writes.
     const AnsiString templateLines = TextOfLines(std::move(templateText));
     const ProjectValues values = MakeProjectValues(
         std::move(package), names.baseName, settings, place,
-        TemplateValuesUsed(templateLines, kValueCount, names.templatePath), codePage);
+        {TemplateValuesUsed(templateLines, kProjectValueCount, names.templatePath)}, codePage);
     // A value that holds a byte XML allows in no attribute fails the run when the
     // template writes it, and only then.
-    AnsiString refusals[std::size(kXmlValueNames)];
-    const auto xml = [&](const XmlValue& value, std::size_t number) {
-        AnsiString& refusal = refusals[number - kFirstXmlValue];
+    AnsiString refusals[kProjectValueCount];
+    std::vector<TemplateValue> filled;
+    filled.reserve(kProjectValueCount);
+    for (std::size_t index = 0; index < kProjectValueCount; ++index) {
+        const XmlText& value = values.all[index];
+        if (index < IndexOf(kFirstXmlValue)) {
+            filled.emplace_back(value.text);
+            continue;
+        }
         if (value.forbidden) {
-            refusal =
-                names.sourcePath + ": value " + std::to_string(number) + ", " +
-                kXmlValueNames[number - kFirstXmlValue] + ", would hold the control character " +
+            refusals[index] =
+                names.sourcePath + ": value " + std::to_string(index + 1) + ", " +
+                kXmlValueNames[index - IndexOf(kFirstXmlValue)] +
+                ", would hold the control character " +
                 Printable(std::string_view(reinterpret_cast<const char*>(&value.forbidden), 1),
                           codePage.utf8) +
                 ", which XML does not allow";
         }
-        return TemplateValue(value.text, codePage, refusal);
-    };
+        filled.emplace_back(value.text, codePage, refusals[index]);
+    }
     // The filled template is split into lines again, so that every line break in it,
     // also one a precision cut in half, ends in CR LF.
-    return TextOfLines(FormatTemplate(templateLines,
-                                      {values.libraryName,
-                                       values.objectFiles,
-                                       values.resourceFile,
-                                       values.packageImports,
-                                       values.mainSource,
-                                       values.fileEntries,
-                                       xml(values.unitFolders, 7),
-                                       xml(values.packageResources, 8),
-                                       xml(values.description, 9),
-                                       xml(values.usageFlag, 10),
-                                       xml(values.ideObjectFiles, 11),
-                                       xml(values.ideImports, 12),
-                                       xml(values.ideFileEntries, 13),
-                                       xml(values.pascalPackages, 14),
-                                       xml(values.libraryFile, 15),
-                                       xml(values.xmlResourceFile, 16),
-                                       xml(values.xmlMainSource, 17),
-                                       xml(values.switches, 18),
-                                       xml(values.symbols, 19),
-                                       xml(values.includeFolders, 20),
-                                       xml(values.imageBase, 21),
-                                       xml(values.linkerLines, 22),
-                                       xml(values.versionLines, 23)},
-                                      names.templatePath));
+    return TextOfLines(FormatTemplate(templateLines, filled, names.templatePath));
 }

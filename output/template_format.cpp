@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 /// How many values plain "%s" conversions take, in order, at most.
-constexpr std::size_t kSequentialValues = 6;
+constexpr std::size_t kSequentialValues = IndexOf(ProjectValue::kFileEntries) + 1;
 
 [[noreturn]] void Reject(const AnsiString& templateName, std::string_view text,
                          const char* sequenceStart, const char* sequenceEnd, const char* what)
@@ -110,7 +111,9 @@ void ReadTemplate(std::string_view text, std::size_t valueCount, const AnsiStrin
     const char* it = text.data();
     const char* const end = it + text.size();
     while (it < end) {
-        const char* const percent = std::find(it, end, '%');
+        // memchr passes over many bytes at a time, std::find one.
+        const void* const found = std::memchr(it, '%', static_cast<std::size_t>(end - it));
+        const char* const percent = found ? static_cast<const char*>(found) : end;
         literal(std::string_view(it, static_cast<std::size_t>(percent - it)));
         if (percent == end)
             break;

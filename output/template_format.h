@@ -6,6 +6,45 @@
 #include <string_view>
 #include <vector>
 
+/// The values a project template takes, each by its number in "%N$s". Plain "%s" takes
+/// the first six in order, which are written as they are; from kUnitFolders on, each is
+/// written for XML.
+enum class ProjectValue : std::size_t {
+    kLibrary = 1, // «P.bpl»
+    kObjectFiles, // «MyPack.obj src\A.obj», the first named after the package line
+    kResourceFile, // «P.res»
+    kPackageImports, // «rtl.bpi vcl.bpi», each required name with ".bpi"
+    kMainSource, // «P.cpp»
+    kFileEntries, // the FILE entries, each ending in CR LF
+    kUnitFolders, // «src;..\Source;»
+    kPackageResources, // « res\Gauge.dcr»
+    kDescription, // the $DESCRIPTION text
+    kUsageFlag, // « -Gpd», « -Gpr» or ""
+    kIdeObjectFiles, // the object files as the IDE writes them
+    kIdeImports, // the package imports as the IDE writes them
+    kIdeFileEntries, // the FILE entries as the IDE writes them
+    kPascalPackages, // « -LUdesignide»
+    kIdeLibrary, // the library as the IDE names it: «JvCoreD60.bpl»
+    kXmlResourceFile, // kResourceFile written for XML
+    kXmlMainSource, // kMainSource written for XML
+    kSwitches, // the Pascal compiler's switches: «-$YD -$W -$O- -$A8»
+    kSymbols, // « -DRELEASE;X»
+    kIncludeFolders, // « -Iinc;..\inc»
+    kImageBase, // « -b:0x48000000»
+    kLinkerLines, // the IDE's [Linker] lines
+    kVersionLines, // the IDE's version sections
+};
+
+/// How many values a project template may take: the number of the last.
+constexpr std::size_t kProjectValueCount = 23;
+static_assert(static_cast<std::size_t>(ProjectValue::kVersionLines) == kProjectValueCount);
+
+/// The index of a value in a list of them: value N at N - 1.
+constexpr std::size_t IndexOf(ProjectValue value)
+{
+    return static_cast<std::size_t>(value) - 1;
+}
+
 /// A value the template takes: its text, counted in bytes (the text alone converts to
 /// one), or written for XML in a code page, with the message of its refusal.
 struct TemplateValue {
@@ -18,34 +57,21 @@ struct TemplateValue {
     }
 
     std::string_view text;
-    /// For a value written for XML, the code page of its characters; null for one
-    /// counted in bytes.
-    const CodePage* xml = nullptr;
-    /// The message of the failure when the template writes the value; "" when it may.
-    std::string_view refusal;
+    const CodePage* xml = nullptr; // for a value written for XML, the code page of its text
+    std::string_view refusal; // the failure when the template writes the value; "" when it may
 };
 
-/// Which of valueCount values a template takes, each at its index: true for those it
-/// writes. Throws ETemplateError as FormatTemplate does for a template it refuses.
+/// Which of valueCount values a template takes, value N at N - 1. Throws ETemplateError
+/// as FormatTemplate does for a template it refuses.
 ///   "%s %3$s|%%s" with 4 values => {true, false, true, false}
 std::vector<bool> TemplateValuesUsed(std::string_view text, std::size_t valueCount,
                                      const AnsiString& templateName);
 
-/// Fills a project template without handing it to printf, and returns the text.
-/// "%%" gives '%'; "%s" may carry flags from "-+ #0", a width and a precision of
-/// decimal digits, and takes the next of the first six values. "%N$s", N from 1 to the
-/// number of values written right after the '%', takes value N instead, wherever and as
-/// often as it stands, with the same flags, width and precision after the "N$"; it does
-/// not move the sequence of plain ones. '-' justifies left and padding is always blanks.
-/// Width and precision count bytes; for a value written for XML they count characters, an
-/// entity such as "&amp;" or a character of its code page one each, and the precision
-/// keeps whole ones. Any other '%' sequence, more plain "%s" than the first six values, or
-/// a value number beyond the values, throws ETemplateError naming templateName, the line
-/// and the sequence (for a number beyond the values, "the template's values are numbered
-/// 1 to C, not \"%N$s\"", C the number of values); writing a value with a refusal throws
-/// EValueError with it. The text is a line list's: every line ends in CR LF.
+/// Fills "%s" (the next of the first six values), "%N$s" (value N) and "%%", with flags,
+/// width and precision padded by blanks, counting an XML value's entities as one character.
+/// Throws ETemplateError naming templateName and the line, or a written refusal as EValueError.
 ///   "[%5s|%-4s|%.2s] 100%%" with {"ab", "c", "xyz"} => "[   ab|c   |xy] 100%"
 ///   "%s %3$s %s %1$-3s|" with {"a", "b", "c"} => "a c b a  |"
-///   "[%1$.2s]" with {"&amp;b&lt;"} for XML => "[&amp;b]"
+///   "a\n%s\n" with {"b"} => "a\nb\n": the line breaks are the template's
 AnsiString FormatTemplate(std::string_view text, const std::vector<TemplateValue>& values,
                           const AnsiString& templateName);

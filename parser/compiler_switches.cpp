@@ -10,7 +10,7 @@ constexpr std::string_view kSwitchLetters = "ABCDGHIJLMOPQRTUVWXYZ";
 
 /// The long directive names of the switches that are on or off, with their letter.
 struct NamedSwitch {
-    const char* name;
+    std::string_view name; // its length known, so that a name of another is passed at once
     char letter;
 };
 

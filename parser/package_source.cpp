@@ -102,9 +102,8 @@ public:
     {
         // No second byte of a double-byte character is a ',' or a ';'.
         while (!ended_) {
-            const std::size_t separator =
-                quoted ? std::string_view::npos : text.find_first_of(",;");
-            item_ += text.substr(0, separator);
+            const std::size_t separator = quoted ? std::string_view::npos : Separator(text);
+            Append(text.substr(0, separator));
             if (separator == std::string_view::npos)
                 return;
             EndItem();
@@ -120,11 +119,11 @@ public:
             EndItem();
             return;
         }
-        if (!commented_ && !TrimView(item_).empty()) {
+        if (!commented_ && (!TrimView(item_).empty() || !TrimView(run_).empty())) {
             comment_ = comment;
             commented_ = true;
         }
-        item_ += ' ';
+        AppendBlank();
     }
     /// The end of a line is a blank, as the compiler reads it, unless it ends a quote.
     void LineEnd(bool quoteOpen)
@@ -133,18 +132,52 @@ public:
             return;
         if (quoteOpen)
             EndItem();
-        else if (!item_.empty())
-            item_ += ' ';
+        else if (!item_.empty() || !run_.empty())
+            AppendBlank();
     }
     /// Hands on the last item when no ';' ended the list.
     void Finish() { EndItem(); }
 
 private:
+    /// Where the first ',' or ';' stands; npos when none does. (A search for either of
+    /// two bytes with find_first_of looks for each in turn at every byte.)
+    static std::size_t Separator(std::string_view text)
+    {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == ',' || text[at] == ';')
+                return at;
+        }
+        return std::string_view::npos;
+    }
+
+    /// Adds text to the item; text that follows the last in the source is not copied.
+    void Append(std::string_view text)
+    {
+        if (run_.data() + run_.size() == text.data()) {
+            run_ = std::string_view(run_.data(), run_.size() + text.size());
+            return;
+        }
+        item_ += run_;
+        run_ = text;
+    }
+    void AppendBlank()
+    {
+        item_ += run_;
+        run_ = {};
+        item_ += ' ';
+    }
+
     void EndItem()
     {
-        const std::string_view trimmed = TrimView(item_);
+        std::string_view item = run_;
+        if (!item_.empty()) {
+            item_ += run_;
+            item = item_;
+        }
+        const std::string_view trimmed = TrimView(item);
         if (!trimmed.empty())
             add_(trimmed, std::string_view(comment_));
+        run_ = {};
         item_.clear();
         comment_.clear();
         commented_ = false;
@@ -152,7 +185,8 @@ private:
 
     Add add_;
     UpperMapping upper_;
-    std::string item_;
+    std::string item_; // the item's text up to run_
+    std::string_view run_; // the rest of it, as it stands in the source
     std::string comment_; // the first comment after text in the item
     bool commented_ = false;
     bool ended_ = false;
@@ -461,7 +495,8 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
                                    AnsiString path = UnitPath(item, codePage.isLeadByte);
                                    if (path.empty())
                                        return;
-                                   if (auto form = FormOfComment(comment)) {
+                                   if (auto form = comment.empty() ? std::nullopt
+                                                                   : FormOfComment(comment)) {
                                        form->unit = package.containsList.size();
                                        package.unitForms.push_back(std::move(*form));
                                    }

@@ -78,8 +78,13 @@ public:
             }
             // Text runs on to the next byte that may open a comment or a quote.
             std::size_t end = at + bytes_.Size(line, at);
-            while (end < line.size() && bytes_[line[end]] != ByteKinds::kMayOpen)
+            for (;;) {
+                while (end < line.size() && bytes_[line[end]] == ByteKinds::kPlain)
+                    ++end;
+                if (end == line.size() || bytes_[line[end]] == ByteKinds::kMayOpen)
+                    break;
                 end += bytes_.Size(line, end);
+            }
             sink.Text(line.substr(at, end - at), quoted);
             at = end;
         }

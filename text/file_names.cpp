@@ -12,9 +12,27 @@ struct Marks {
     std::size_t extensionDot = kNone; // the last dot after lastDelimiter
 };
 
+/// What a byte is to FindMarks, looked up once a byte.
+enum ByteMark : unsigned char { kPlainByte, kDelimiterByte, kDotByte, kHighByte };
+
+struct ByteMarks {
+    constexpr ByteMarks()
+    {
+        for (unsigned c = 0; c < 0x100; ++c) {
+            marks[c] = c > 0x7F                                ? kHighByte
+                       : IsPathDelimiter(static_cast<char>(c)) ? kDelimiterByte
+                       : c == '.'                              ? kDotByte
+                                                               : kPlainByte;
+        }
+    }
+    ByteMark marks[256] = {};
+};
+
+constexpr ByteMarks kByteMarks;
+
 /// Reads the path from its start, so that the second byte of a double-byte character
 /// is never taken for a delimiter or a dot.
-Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
+Marks FindMarksFromStart(std::string_view path, LeadByteTest isLeadByte)
 {
     Marks marks;
     for (std::size_t i = 0; i < path.size(); i += CharSize(path, i, isLeadByte)) {
@@ -28,15 +46,37 @@ Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
     return marks;
 }
 
+/// Reads the path from its end up to its last delimiter, which reads only its last
+/// name. A byte up to 0x7F is never the first of a double-byte character, so a mark after
+/// one is a mark; at a byte above 0x7F the path is read from its start.
+Marks FindMarks(std::string_view path, LeadByteTest isLeadByte)
+{
+    Marks marks;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const ByteMark mark = kByteMarks.marks[static_cast<unsigned char>(path[i])];
+        if (mark == kPlainByte)
+            continue;
+        if (mark == kDotByte) {
+            if (marks.extensionDot == kNone)
+                marks.extensionDot = i;
+            continue;
+        }
+        if (mark == kHighByte || (i > 0 && static_cast<unsigned char>(path[i - 1]) > 0x7F))
+            return FindMarksFromStart(path, isLeadByte);
+        marks.lastDelimiter = i;
+        return marks;
+    }
+    return marks;
+}
+
 } // namespace
 
 AnsiString ChangeFileExt(std::string_view path, std::string_view ext, LeadByteTest isLeadByte)
 {
     const std::string_view stem = WithoutExtension(path, isLeadByte);
-    AnsiString result;
-    result.reserve(stem.size() + ext.size());
-    result.append(stem.data(), stem.size());
-    result.append(ext.data(), ext.size());
+    AnsiString result(stem.size() + ext.size(), '\0');
+    stem.copy(&result[0], stem.size());
+    ext.copy(&result[stem.size()], ext.size());
     return result;
 }
 

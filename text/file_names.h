@@ -9,7 +9,7 @@
 /// neither; isLeadByte tells the first bytes of the system code page.
 
 /// True for '\', ':' and '/'.
-inline bool IsPathDelimiter(char c)
+constexpr bool IsPathDelimiter(char c)
 {
     return c == '\\' || c == ':' || c == '/';
 }

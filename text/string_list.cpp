@@ -1,45 +1,29 @@
 #include "text/string_list.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-/// True when no byte of the eight at p is below 0x0E, so none is a CR, an LF or a NUL:
-/// 8 bytes of a line's text. (A tab or another control byte gives false as well.)
-bool PlainWord(const char* p)
-{
-    // A byte of w is below n exactly when (w - n..) & ~w has its high bit.
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return ((word - ones * 0x0E) & ~word & highs) == 0;
-}
-
 /// True when the text is already every line followed by CR LF, with no NUL: every LF
 /// follows a CR, every CR comes before an LF, and the text ends with one.
 bool IsJoined(std::string_view text)
 {
-    if (!text.empty() && text.back() != '\n')
+    if (text.empty())
+        return true;
+    if (text.back() != '\n' || std::memchr(text.data(), '\0', text.size()))
         return false;
-    // One walk over the bytes, eight at a time where they are all plain: a search a line
-    // would cost more than the line on a text of many short lines.
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        while (at + 8 <= text.size() && PlainWord(text.data() + at))
-            at += 8;
-        if (at == text.size())
-            break;
-        const char c = text[at];
-        if (c == '\0' || c == '\n')
+    // A search a line for its LF and one for a CR before it: each passes over many bytes
+    // at a time.
+    const char* const end = text.data() + text.size();
+    for (const char* line = text.data(); line < end;) {
+        const auto lf =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (lf == line || lf[-1] != '\r' ||
+            std::memchr(line, '\r', static_cast<std::size_t>(lf - 1 - line)))
             return false;
-        if (c == '\r') {
-            if (at + 1 == text.size() || text[at + 1] != '\n')
-                return false;
-            ++at;
-        }
+        line = lf + 1;
     }
     return true;
 }
@@ -105,43 +89,42 @@ AnsiString TextOfLines(AnsiString text)
     if (IsJoined(text))
         return text;
     // The lines as LineReader reads them, each ended by CR LF, made in two walks over the
-    // bytes: one counts, so that the text is held once more and no bigger, and one
-    // writes. A walk a line, on a text of short lines, would cost several times as much.
+    // breaks: one counts, so that the text is held once more and no bigger, and one
+    // writes. Each walk searches for the breaks, which passes over many bytes at a time.
     const std::string_view lines = std::string_view(text).substr(0, text.find('\0'));
+    const char* const begin = lines.data();
+    const char* const end = begin + lines.size();
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    // A break that is not CR LF grows by a byte.
     std::size_t size = lines.size();
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        while (at + 8 <= lines.size() && PlainWord(lines.data() + at))
-            at += 8;
-        if (at == lines.size())
-            break;
-        if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n')
-            ++at;
-        else if (lines[at] == '\r' || lines[at] == '\n')
-            ++size;
-    }
+    for (const char* lf = next(begin, '\n'); lf != end; lf = next(lf + 1, '\n'))
+        size += lf == begin || lf[-1] != '\r';
+    for (const char* cr = next(begin, '\r'); cr != end; cr = next(cr + 1, '\r'))
+        size += cr + 1 == end || cr[1] != '\n';
     const bool lastLineOpen = !lines.empty() && lines.back() != '\r' && lines.back() != '\n';
     if (lastLineOpen)
         size += 2;
     AnsiString joined(size, '\0');
     char* out = &joined[0];
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        for (; at + 8 <= lines.size() && PlainWord(lines.data() + at); at += 8, out += 8)
-            std::memcpy(out, lines.data() + at, 8);
-        if (at == lines.size())
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    for (const char* line = begin; line < end;) {
+        if (cr < line)
+            cr = next(line, '\r');
+        if (lf < line)
+            lf = next(line, '\n');
+        const char* const lineEnd = std::min(cr, lf);
+        const auto length = static_cast<std::size_t>(lineEnd - line);
+        std::memcpy(out, line, length);
+        out += length;
+        *out++ = '\r';
+        *out++ = '\n';
+        if (lineEnd == end)
             break;
-        const char c = lines[at];
-        if (c != '\r' && c != '\n') {
-            *out++ = c;
-            continue;
-        }
-        *out++ = '\r';
-        *out++ = '\n';
-        if (c == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n')
-            ++at;
-    }
-    if (lastLineOpen) {
-        *out++ = '\r';
-        *out++ = '\n';
+        line = lineEnd + (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n' ? 2 : 1);
     }
     return joined;
 }

@@ -344,6 +344,10 @@ TEST(ProjectFile, ObjectFilesImportsAndFileListAsTheIdeWritesThem)
                     "&quot;my pkg.bpi&quot;|",
                     " Jedi.Jcl.dcr ..\\Design\\V.dcr x.res| -LUdesignide -LUdclstd|"}) +
                   entries + "]\r\n");
+    // Value 6 writes the units as they are listed, without their forms.
+    EXPECT_NE(Project("%6$s", {"Jedi.Jcl", source})
+                  .find(Entry("a;b\\C.pas", "C", "PascalCompiler") + "\r\n"),
+              std::string::npos);
 
     struct Case {
         const char* what;
