@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/text_reader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,6 +60,83 @@ template <class System> Standing InspectWritable(const System& system, const std
     if (standing.kind == Standing::Refused)
         throw EFCreateError(path, standing.fault);
     return standing;
+}
+
+/// Why a file is read, which decides how the system opens it.
+enum class ReadFor {
+    Text, // an input: links are followed, and on Windows nobody may write it meanwhile
+    Output, // an output to be replaced: never through a link, shared with every other run
+};
+
+/// Closes a file opened to be read as it goes out of scope, keeping the system's fault.
+template <class System> class OpenedToRead {
+public:
+    OpenedToRead(System& system, typename System::Handle handle) : system_(system), handle_(handle)
+    {
+    }
+    ~OpenedToRead()
+    {
+        const FileFault fault = system_.fault;
+        system_.Close(handle_);
+        system_.fault = fault;
+    }
+    OpenedToRead(const OpenedToRead&) = delete;
+    OpenedToRead& operator=(const OpenedToRead&) = delete;
+
+private:
+    System& system_;
+    typename System::Handle handle_;
+};
+
+/// What a reader asks for after a piece: more bytes, more only where they are no hole
+/// (a hole would read as NULs), or nothing more.
+enum class Wants { Bytes, Data, Nothing };
+
+/// How a read ended: with what was wanted, or failing to open the file or part-way.
+enum class ReadResult { Read, NotOpened, Failed };
+
+/// Reads the regular file at path, opened for why, in pieces given to take (the last one
+/// "" at the end of the file) until take wants nothing more; id is which file it is.
+/// On a failure system.fault says why.
+template <class System, class Take>
+ReadResult ReadBy(System& system, const std::string& path, ReadFor why, FileId& id, Take take)
+{
+    typename System::Handle handle = System::kNoHandle;
+    if (!system.OpenRegular(path, why, handle, id))
+        return ReadResult::NotOpened;
+    const OpenedToRead<System> opened(system, handle);
+    char piece[65536];
+    for (Wants wants = Wants::Bytes; wants != Wants::Nothing;) {
+        if (wants == Wants::Data && system.OnlyHoleLeft(handle))
+            break;
+        const long long got = system.ReadPiece(handle, piece, sizeof piece);
+        if (got < 0)
+            return ReadResult::Failed;
+        wants = take(std::string_view(piece, static_cast<std::size_t>(got)));
+        if (got == 0)
+            break;
+    }
+    return ReadResult::Read;
+}
+
+/// ReadFile (platform.h), for each platform's System.
+template <class System> FileText ReadFileBy(System system, const std::string& path)
+{
+    // The text grows with what is read, never from the file's nominal size.
+    TextReader reader;
+    FileId id;
+    const ReadResult read = ReadBy(system, path, ReadFor::Text, id, [&](std::string_view piece) {
+        if (reader.Add(piece))
+            return Wants::Nothing;
+        return reader.Ended() ? Wants::Data : Wants::Bytes;
+    });
+    if (read == ReadResult::NotOpened)
+        throw EFOpenError(path, system.fault);
+    if (read == ReadResult::Failed)
+        throw EReadError();
+    FileText text = reader.Finish();
+    text.text = system.ToolText(std::move(text.text), reader.IsUnicode());
+    return text;
 }
 
 /// A new file beside a target, which takes the target's place on Commit and is removed
@@ -287,7 +366,13 @@ private:
 template <class System> bool ReadOld(System& system, const std::string& path, OldFile& old)
 {
     old.standing = InspectWritable(system, path);
-    return old.standing.kind != Standing::File || system.Read(path, old.bytes, old.id);
+    if (old.standing.kind != Standing::File)
+        return true;
+    old.bytes.clear();
+    return ReadBy(system, path, ReadFor::Output, old.id, [&](std::string_view piece) {
+               old.bytes.append(piece);
+               return Wants::Bytes;
+           }) == ReadResult::Read;
 }
 
 /// WouldChange (platform.h), for each platform's System: what stands at path and, for a
