@@ -108,8 +108,8 @@ bool IdOfPath(const std::string& path, bool followLinks, FileId& id)
     return true;
 }
 
-/// The POSIX calls of writing a file (PendingFile); the signal handler removes the
-/// registered temporary file.
+/// The POSIX calls of reading and writing a file (pending_file.h); the signal handler
+/// removes the registered temporary file.
 struct PosixFiles {
     using Handle = int;
     static constexpr Handle kNoHandle = -1;

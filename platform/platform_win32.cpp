@@ -219,8 +219,8 @@ bool IdOfOpened(HANDLE file, FileId& id)
     return known;
 }
 
-/// The Windows calls of writing a file (PendingFile); the console control handler removes
-/// the registered temporary file.
+/// The Windows calls of reading and writing a file (pending_file.h); the console control handler
+/// removes the registered temporary file.
 struct WindowsFiles {
     using Handle = HANDLE;
     static inline const Handle kNoHandle = INVALID_HANDLE_VALUE;
