@@ -82,6 +82,13 @@ constexpr ErrorFault kErrorFaults[] = {
     {ETXTBSY, FileFault::InUse},      {ELOOP, FileFault::LinkLoop},
 };
 
+/// The fault for the errno of a call that makes a new name: as the name is new, a missing
+/// one is a missing folder.
+FileFault FaultOfNewName(int error)
+{
+    return error == ENOENT ? FileFault::NoSuchFolder : FaultOf(error);
+}
+
 /// The fault for what is not a regular file.
 FileFault FaultOfKind(mode_t mode)
 {
@@ -201,9 +208,8 @@ struct PosixFiles {
     {
         handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const CreateResult result = Made(handle >= 0);
-        // The name is new, so a missing one is a missing folder.
-        if (result == CreateResult::Failed && errno == ENOENT)
-            fault = FileFault::NoSuchFolder;
+        if (result == CreateResult::Failed)
+            fault = FaultOfNewName(errno);
         return result;
     }
     bool Usable(Handle) const { return true; }
@@ -398,7 +404,7 @@ void CheckWritable(const std::string& path)
     const std::size_t slash = path.rfind('/');
     struct stat folder {};
     if (slash != std::string::npos && stat(path.substr(0, slash + 1).c_str(), &folder) != 0)
-        throw EFCreateError(path, errno == ENOENT ? FileFault::NoSuchFolder : FaultOf(errno));
+        throw EFCreateError(path, FaultOfNewName(errno));
 }
 
 LocalTime Now()
