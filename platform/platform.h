@@ -71,9 +71,9 @@ bool IsLeadByte(unsigned char c);
 /// POSIX, on Windows the whole command line split by SplitCommandLine.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-/// The text of the regular file at path in the tool's code page (TextReader; Unicode
-/// converted, what cannot be given so kUnreadable). Throws EFOpenError "Cannot open file
-/// <path>" with the system's fault, or EReadError "Stream read error" part-way.
+/// The text of the regular file at path up to its first NUL, and where it ended
+/// (TextReader), in the tool's code page. Throws EFOpenError "Cannot open file <path>"
+/// with the system's fault, or EReadError "Stream read error" part-way.
 FileText ReadFile(const std::string& path);
 
 /// False when there is nothing at path: neither it nor its folder exists.
