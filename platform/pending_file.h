@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/text_reader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +13,30 @@
 #include <string_view>
 #include <utility>
 
+/// The steps of reading and writing a file, written once for every system. Each platform
+/// supplies a System of its calls, each one try, failures told in fault:
+///   Handle, kNoHandle                         an open file, and none
+///   FileFault fault                           what the last call that failed was told
+///   LeadByteTest isLeadByte                   the code page's, for temporary names
+///   unsigned long long Seed()                 a value to draw a temporary name from
+///   Standing Inspect(path)                    what stands at path
+///   bool OpenRegular(path, ReadFor, Handle&, FileId&)   opens only a regular file
+///   long long ReadPiece(Handle, char*, size)  the bytes read, 0 at the end, < 0 failing
+///   bool OnlyHoleLeft(Handle)                 the rest is one hole (false: cannot tell)
+///   std::string ToolText(text, bool unicode)  what was read, in the tool's code page
+///   bool Identify(name, FileId&)              which file name is, a link itself
+///   CreateResult Create(name, Handle&)        exclusively
+///   bool Usable(Handle)                       the file created is one to write
+///   bool KeepMode(Handle, const Standing& old)   gives it the mode of old
+///   long long Write(Handle, part)             the bytes written, or <= 0
+///   bool Close(Handle)                        false when a write may have been lost
+///   void Remove(name)
+///   RenameResult Rename(from, to)
+///   CreateResult Link(file, name)             a hard link
+///   bool WaitToRetry()                        after Busy: wait and say yes, or say no
+///   StopHeld                                  holds the stop handler off while it exists
+///   static const char* Registered(), static void Register(const char* path)
+///                                             the path the stop handler would remove
 namespace platform {
 
 /// The result of one try to create a temporary file under a drawn name.
@@ -60,38 +86,86 @@ template <class System> Standing InspectWritable(const System& system, const std
     return standing;
 }
 
-/// A new file beside a target, which takes the target's place on Commit and is removed
-/// if it never does, also when a stop request ends the run: the steps of writing a file
-/// by way of a temporary one, written once for every platform. Open draws a name, creates
-/// the file under it exclusively (drawing again while the name is taken) and registers it
-/// for the stop handler; Commit renames it over the target and unregisters it; on every
-/// other way out it is removed and unregistered. Only one file is registered at a time:
-/// opening a second while one is registered throws std::logic_error.
-///
-/// System supplies the system calls, each one try, and the code page's lead-byte test
-/// that the temporary name is drawn with:
-///   Handle, and kNoHandle                         an open file, and none
-///   FileFault fault                               what the last call that failed was told
-///   LeadByteTest isLeadByte                       the code page's, for the name
-///   unsigned long long Seed()                     a value to draw a name from
-///   Standing Inspect(const std::string& path)     what stands at path
-///   bool Read(const std::string& path, std::string& bytes, FileId& id)   a regular
-///                                                 file's bytes and which file was read,
-///                                                 both from one opening of it
-///   bool Identify(const std::string& name, FileId& id)   which file name leads to, the
-///                                                 name itself when it is a link
-///   CreateResult Create(const std::string& name, Handle& handle)   exclusively
-///   bool Usable(Handle handle)                    the file created is one to write
-///   bool KeepMode(Handle handle, const Standing& old)   gives it the mode of old
-///   long long Write(Handle handle, std::string_view part)   the bytes written, or <= 0
-///   bool Close(Handle handle)                     false when a write may have been lost
-///   void Remove(const std::string& name)
-///   RenameResult Rename(const std::string& from, const std::string& to)
-///   CreateResult Link(const std::string& file, const std::string& name)   a hard link
-///   bool WaitToRetry()                            after Busy: wait and say yes, or say no
-///   StopHeld                                      holds the stop handler off while it exists
-///   static const char* Registered()               the path the stop handler would remove
-///   static void Register(const char* path)        nullptr when there is none
+/// Why a file is read, which decides how the system opens it.
+enum class ReadFor {
+    Text, // an input: links are followed, and on Windows nobody may write it meanwhile
+    Output, // an output to be replaced: never through a link, shared with every other run
+};
+
+/// Closes a file opened to be read as it goes out of scope, keeping the system's fault.
+template <class System> class OpenedToRead {
+public:
+    OpenedToRead(System& system, typename System::Handle handle) : system_(system), handle_(handle)
+    {
+    }
+    ~OpenedToRead()
+    {
+        const FileFault fault = system_.fault;
+        system_.Close(handle_);
+        system_.fault = fault;
+    }
+    OpenedToRead(const OpenedToRead&) = delete;
+    OpenedToRead& operator=(const OpenedToRead&) = delete;
+
+private:
+    System& system_;
+    typename System::Handle handle_;
+};
+
+/// What a reader asks for after a piece: more bytes, more only where they are no hole
+/// (a hole would read as NULs), or nothing more.
+enum class Wants { Bytes, Data, Nothing };
+
+/// How a read ended: with what was wanted, or failing to open the file or part-way.
+enum class ReadResult { Read, NotOpened, Failed };
+
+/// Reads the regular file at path, opened for why, in pieces given to take (the last one
+/// "" at the end of the file) until take wants nothing more; id is which file it is.
+/// On a failure system.fault says why.
+template <class System, class Take>
+ReadResult ReadBy(System& system, const std::string& path, ReadFor why, FileId& id, Take take)
+{
+    typename System::Handle handle = System::kNoHandle;
+    if (!system.OpenRegular(path, why, handle, id))
+        return ReadResult::NotOpened;
+    const OpenedToRead<System> opened(system, handle);
+    char piece[65536];
+    for (Wants wants = Wants::Bytes; wants != Wants::Nothing;) {
+        if (wants == Wants::Data && system.OnlyHoleLeft(handle))
+            break;
+        const long long got = system.ReadPiece(handle, piece, sizeof piece);
+        if (got < 0)
+            return ReadResult::Failed;
+        wants = take(std::string_view(piece, static_cast<std::size_t>(got)));
+        if (got == 0)
+            break;
+    }
+    return ReadResult::Read;
+}
+
+/// ReadFile (platform.h), for each platform's System.
+template <class System> FileText ReadFileBy(System system, const std::string& path)
+{
+    // The text grows with what is read, never from the file's nominal size.
+    TextReader reader;
+    FileId id;
+    const ReadResult read = ReadBy(system, path, ReadFor::Text, id, [&](std::string_view piece) {
+        if (reader.Add(piece))
+            return Wants::Nothing;
+        return reader.Ended() ? Wants::Data : Wants::Bytes;
+    });
+    if (read == ReadResult::NotOpened)
+        throw EFOpenError(path, system.fault);
+    if (read == ReadResult::Failed)
+        throw EReadError();
+    FileText text = reader.Finish();
+    text.text = system.ToolText(std::move(text.text), reader.IsUnicode());
+    return text;
+}
+
+/// A new file beside a target, which takes the target's place on Commit and is removed on
+/// every other way out, also when a stop request ends the run. One is registered for the
+/// stop handler at a time: opening a second then throws std::logic_error.
 template <class System> class PendingFile {
 public:
     using Handle = typename System::Handle;
@@ -147,10 +221,9 @@ public:
         handle_ = System::kNoHandle;
         return system_.Close(handle);
     }
-    /// Renames the closed file over the target, as often as the system asks; with a
-    /// backup name, old (the file read at the target) is kept under it in the same step.
-    /// False when it fails, or when the target no longer holds old (TargetChanged): then
-    /// the file stays, to be committed once the target has been read again.
+    /// Renames the closed file over the target, retrying while the system asks, keeping old
+    /// under backup (when given) in the same step. False when it fails, or when the target
+    /// no longer holds old (TargetChanged): the file stays for the next Commit.
     bool Commit(const std::string& backup = std::string(), const OldFile& old = OldFile())
     {
         changed_ = false;
@@ -189,10 +262,9 @@ private:
         return true;
     }
 
-    /// A second name beside the target for old, which becomes the backup: a hard link of
-    /// the file at the target when that is old itself, else, where the system refuses hard
-    /// links, a new file of old's bytes and mode. Nothing when the target holds another
-    /// file than old (changed_), or when neither can be made.
+    /// A second name beside the target for old, to become the backup: a hard link when the
+    /// target still is old, else (no hard links) a new file of old's bytes and mode. "" when
+    /// the target holds another file (changed_) or neither can be made.
     std::string KeepOld(const OldFile& old)
     {
         std::string name;
@@ -238,11 +310,9 @@ private:
             system_.Remove(name);
     }
 
-    /// Renames the file over the target and old to backup, so that the target always holds
-    /// the old file or the new one: a second name of old is made first (KeepOld), and
-    /// renamed to backup once the new file stands at the target. When the backup cannot
-    /// take it, it is renamed back over the target: what fails leaves the target and the
-    /// backup as they were.
+    /// Renames the file over the target and old's second name (KeepOld) to backup, so that
+    /// the target always holds the old file or the new one; when the backup cannot take
+    /// it, old goes back over the target, leaving both as they were.
     RenameResult Replace(const std::string& backup, const OldFile& old)
     {
         const std::string kept = KeepOld(old);
@@ -281,17 +351,21 @@ private:
     bool changed_ = false; // the last Commit found another file at the target
 };
 
-/// What stands at path (InspectWritable, which throws when it may not be replaced) and,
-/// for a file, its bytes and which file they came from, read once, whole. False when the
-/// file cannot be read; system.fault says why.
+/// What stands at path (InspectWritable) and, for a file, its bytes and which file they
+/// came from, read once, whole. False when the file cannot be read (system.fault).
 template <class System> bool ReadOld(System& system, const std::string& path, OldFile& old)
 {
     old.standing = InspectWritable(system, path);
-    return old.standing.kind != Standing::File || system.Read(path, old.bytes, old.id);
+    if (old.standing.kind != Standing::File)
+        return true;
+    old.bytes.clear();
+    return ReadBy(system, path, ReadFor::Output, old.id, [&](std::string_view piece) {
+               old.bytes.append(piece);
+               return Wants::Bytes;
+           }) == ReadResult::Read;
 }
 
-/// WouldChange (platform.h), for each platform's System: what stands at path and, for a
-/// file, its bytes as WriteFile reads them, compared by the rule WriteFile decides by.
+/// WouldChange (platform.h), for each platform's System, by the rule WriteFile decides by.
 template <class System>
 bool WouldChangeBy(System system, const std::string& path, std::string_view bytes,
                    const Backup& backup)

@@ -30,23 +30,6 @@ namespace platform {
 
 namespace {
 
-/// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 /// The signals that ask the tool to stop: from the terminal (Ctrl-C, Ctrl-Backslash, a
 /// hang-up) and from other programs (kill, timeout, a shutdown).
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
@@ -88,38 +71,22 @@ private:
     sigset_t previous_;
 };
 
-/// The fault for an errno value.
-FileFault FaultOf(int error)
+/// What errno values say is wrong with a file.
+constexpr ErrorFault kErrorFaults[] = {
+    {ENOENT, FileFault::NoSuchFile},  {ENOTDIR, FileFault::NoSuchFolder},
+    {EISDIR, FileFault::Folder},      {ENXIO, FileFault::Device},
+    {ENODEV, FileFault::Device},      {EACCES, FileFault::NoPermission},
+    {EPERM, FileFault::NoPermission}, {EROFS, FileFault::ReadOnlyFileSystem},
+    {ENOSPC, FileFault::NoSpace},     {EDQUOT, FileFault::NoSpace},
+    {EFBIG, FileFault::TooLarge},     {ENAMETOOLONG, FileFault::NameTooLong},
+    {ETXTBSY, FileFault::InUse},      {ELOOP, FileFault::LinkLoop},
+};
+
+/// The fault for the errno of a call that makes a new name: as the name is new, a missing
+/// one is a missing folder.
+FileFault FaultOfNewName(int error)
 {
-    switch (error) {
-    case ENOENT:
-        return FileFault::NoSuchFile;
-    case ENOTDIR:
-        return FileFault::NoSuchFolder;
-    case EISDIR:
-        return FileFault::Folder;
-    case ENXIO:
-    case ENODEV:
-        return FileFault::Device;
-    case EACCES:
-    case EPERM:
-        return FileFault::NoPermission;
-    case EROFS:
-        return FileFault::ReadOnlyFileSystem;
-    case ENOSPC:
-    case EDQUOT:
-        return FileFault::NoSpace;
-    case EFBIG:
-        return FileFault::TooLarge;
-    case ENAMETOOLONG:
-        return FileFault::NameTooLong;
-    case ETXTBSY:
-        return FileFault::InUse;
-    case ELOOP:
-        return FileFault::LinkLoop;
-    default:
-        return FileFault::Unknown;
-    }
+    return error == ENOENT ? FileFault::NoSuchFolder : FaultOf(error);
 }
 
 /// The fault for what is not a regular file.
@@ -148,8 +115,8 @@ bool IdOfPath(const std::string& path, bool followLinks, FileId& id)
     return true;
 }
 
-/// The POSIX calls of writing a file (PendingFile); the signal handler removes the
-/// registered temporary file.
+/// The POSIX calls of reading and writing a file (pending_file.h); the signal handler
+/// removes the registered temporary file.
 struct PosixFiles {
     using Handle = int;
     static constexpr Handle kNoHandle = -1;
@@ -193,39 +160,57 @@ struct PosixFiles {
         }
         return standing;
     }
-    bool Read(const std::string& path, std::string& bytes, FileId& id)
+    /// Only a regular file is read: a FIFO would block the run until some writer came and
+    /// a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself from
+    /// waiting on a FIFO; it changes nothing for a regular file.
+    bool OpenRegular(const std::string& path, ReadFor why, Handle& handle, FileId& id)
     {
-        const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const int flags = why == ReadFor::Text ? O_NONBLOCK : O_NOFOLLOW;
+        handle = open(path.c_str(), O_RDONLY | flags | O_CLOEXEC);
+        if (!Succeeded(handle >= 0))
+            return false;
         struct stat info {};
-        if (!Succeeded(file.Get() >= 0 && fstat(file.Get(), &info) == 0))
-            return false;
-        if (!S_ISREG(info.st_mode)) {
+        const bool stated = Succeeded(fstat(handle, &info) == 0);
+        if (stated && S_ISREG(info.st_mode)) {
+            id = IdOf(info);
+            return true;
+        }
+        if (stated)
             fault = FaultOfKind(info.st_mode);
-            return false;
-        }
-        id = IdOf(info);
-        bytes.clear();
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = read(file.Get(), chunk, sizeof chunk);
-            if (got == 0)
-                return true;
-            if (!Succeeded(got > 0))
-                return false;
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        }
+        close(handle);
+        handle = kNoHandle;
+        return false;
+    }
+    long long ReadPiece(Handle handle, char* piece, std::size_t size)
+    {
+        const ssize_t got = read(handle, piece, size);
+        Succeeded(got >= 0);
+        return got;
+    }
+    /// True when the rest of the file is one hole: after the end of the text, a hole is
+    /// skipped, not read.
+    bool OnlyHoleLeft(Handle handle) const
+    {
+        const off_t at = lseek(handle, 0, SEEK_CUR);
+        const off_t data = at < 0 ? at : lseek(handle, at, SEEK_DATA);
+        return data < 0 && errno == ENXIO;
+    }
+    /// Unicode text is UTF-8 already, the tool's own. Other text is taken as UTF-8 too; what
+    /// is not (a file saved in a Windows code page) cannot be read.
+    std::string ToolText(std::string text, bool unicode) const
+    {
+        if (!unicode)
+            MarkIllFormedUtf8(text);
+        return text;
     }
     bool Identify(const std::string& name, FileId& id) const { return IdOfPath(name, false, id); }
     CreateResult Create(const std::string& name, Handle& handle)
     {
         handle = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0)
-            return CreateResult::Created;
-        if (errno == EEXIST)
-            return CreateResult::NameTaken;
-        // The name is new, so a missing one is a missing folder.
-        fault = errno == ENOENT ? FileFault::NoSuchFolder : FaultOf(errno);
-        return CreateResult::Failed;
+        const CreateResult result = Made(handle >= 0);
+        if (result == CreateResult::Failed)
+            fault = FaultOfNewName(errno);
+        return result;
     }
     bool Usable(Handle) const { return true; }
     bool KeepMode(Handle handle, const Standing& old)
@@ -247,18 +232,23 @@ struct PosixFiles {
     }
     CreateResult Link(const std::string& file, const std::string& name)
     {
-        if (link(file.c_str(), name.c_str()) == 0)
-            return CreateResult::Created;
-        if (errno == EEXIST)
-            return CreateResult::NameTaken;
-        fault = FaultOf(errno);
-        return CreateResult::Failed;
+        return Made(link(file.c_str(), name.c_str()) == 0);
     }
     bool WaitToRetry() const { return false; }
     static const char* Registered() { return g_pendingFile.load(); }
     static void Register(const char* path) { g_pendingFile = path; }
 
 private:
+    /// What a call that makes a new name did, by errno when it failed.
+    CreateResult Made(bool made)
+    {
+        if (made)
+            return CreateResult::Created;
+        if (NameTaken(errno))
+            return CreateResult::NameTaken;
+        fault = FaultOf(errno);
+        return CreateResult::Failed;
+    }
     /// Takes the fault of a call that failed, as errno says, and passes its result on.
     bool Succeeded(bool succeeded)
     {
@@ -268,22 +258,12 @@ private:
     }
 };
 
-/// The locale the environment names for LC_TIME, as the C library finds it: LC_ALL,
-/// else LC_TIME, else LANG, the first that is set and not empty; "" for none.
-std::string_view TimeLocaleName()
-{
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return "";
-}
+} // namespace
 
 char ReadTimeSeparator()
 {
     // Loading locale data is a noticeable part of a small run; the C locales need none.
-    if (IsCLocaleName(TimeLocaleName()))
+    if (IsCLocaleName(TimeLocaleName([](const char* name) { return std::getenv(name); })))
         return ':';
     // Only LC_TIME of the user's environment is read; the process stays in the C locale,
     // so its own formatting and upper-casing never change with the user. The user's
@@ -299,6 +279,8 @@ char ReadTimeSeparator()
     freelocale(user);
     return separator;
 }
+
+namespace {
 
 /// The running executable's full path with links resolved: what /proc/self/exe leads to,
 /// or where /proc is not mounted (a chroot, some containers) the path the kernel was
@@ -325,6 +307,16 @@ std::string OwnPath()
 }
 
 } // namespace
+
+FileFault FaultOf(SystemError error)
+{
+    return FaultIn(kErrorFaults, error);
+}
+
+bool NameTaken(SystemError error)
+{
+    return error == EEXIST;
+}
 
 void PrepareProcess()
 {
@@ -412,7 +404,7 @@ void CheckWritable(const std::string& path)
     const std::size_t slash = path.rfind('/');
     struct stat folder {};
     if (slash != std::string::npos && stat(path.substr(0, slash + 1).c_str(), &folder) != 0)
-        throw EFCreateError(path, errno == ENOENT ? FileFault::NoSuchFolder : FaultOf(errno));
+        throw EFCreateError(path, FaultOfNewName(errno));
 }
 
 LocalTime Now()
@@ -422,12 +414,6 @@ LocalTime Now()
     localtime_r(&now, &parts);
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
             parts.tm_hour,        parts.tm_min,     parts.tm_sec};
-}
-
-char TimeSeparator()
-{
-    static const char separator = ReadTimeSeparator();
-    return separator;
 }
 
 unsigned char UpperChar(unsigned char c)
@@ -451,41 +437,7 @@ std::vector<std::string> Arguments(int argc, char** argv)
 
 FileText ReadFile(const std::string& path)
 {
-    // Only a regular file is read: a FIFO would block the run until some writer came
-    // and a device such as /dev/zero would never end. O_NONBLOCK keeps the open itself
-    // from waiting on a FIFO; it changes nothing for a regular file.
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0)
-        throw EFOpenError(path, FaultOf(errno));
-    struct stat info {};
-    if (fstat(file.Get(), &info) != 0)
-        throw EFOpenError(path, FaultOf(errno));
-    if (!S_ISREG(info.st_mode))
-        throw EFOpenError(path, FaultOfKind(info.st_mode));
-    // The text grows with what is read, never from the file's nominal size. Unicode text
-    // becomes UTF-8, the tool's own.
-    TextReader reader;
-    char chunk[65536];
-    for (;;) {
-        // After the end of the text, a hole reads as NULs: it is skipped, not read.
-        if (reader.Ended()) {
-            const off_t at = lseek(file.Get(), 0, SEEK_CUR);
-            const off_t data = at < 0 ? at : lseek(file.Get(), at, SEEK_DATA);
-            if (data < 0 && errno == ENXIO)
-                break;
-        }
-        const ssize_t got = read(file.Get(), chunk, sizeof chunk);
-        if (got < 0)
-            throw EReadError();
-        if (reader.Add(std::string_view(chunk, static_cast<std::size_t>(got))) || got == 0)
-            break;
-    }
-    FileText read = reader.Finish();
-    // Other text is taken as UTF-8 too; what is not (a file saved in a Windows code page)
-    // cannot be read.
-    if (!reader.IsUnicode())
-        MarkIllFormedUtf8(read.text);
-    return read;
+    return ReadFileBy(PosixFiles{}, path);
 }
 
 bool IsPresent(const std::string& path)

@@ -1,7 +1,8 @@
 #include "platform/platform.h"
 
-#include "text/command_line.h"
 #include "platform/pending_file.h"
+#include "platform/system.h"
+#include "text/command_line.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
@@ -11,12 +12,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <io.h>
 #include <memory>
 #include <new>
 #include <optional>
-#include <share.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX // libstdc++ for MinGW already defines it
@@ -33,18 +31,6 @@ int _dowildcard = 0;
 namespace platform {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-/// True when the open file is a file on a disk, not a console, a pipe or a device.
-bool IsDiskFile(std::FILE* file)
-{
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    return GetFileType(handle) == FILE_TYPE_DISK;
-}
 
 /// The text in the ANSI code page, or nothing when a character has no form there.
 std::optional<std::string> ToAnsi(const std::wstring& wide)
@@ -191,42 +177,21 @@ public:
     PendingLockHeld& operator=(const PendingLockHeld&) = delete;
 };
 
-/// The fault for a Windows error code.
-FileFault FaultOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-        return FileFault::NoSuchFile;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-        return FileFault::NoSuchFolder;
-    case ERROR_ACCESS_DENIED:
-        return FileFault::NoPermission;
-    case ERROR_WRITE_PROTECT:
-        return FileFault::ReadOnlyFileSystem;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return FileFault::NoSpace;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return FileFault::NameTooLong;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-        return FileFault::InUse;
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return FileFault::LinkLoop;
-    default:
-        return FileFault::Unknown;
-    }
-}
-
-/// True for a failure of a rename that may pass once another program lets go of the
-/// target: an indexer, a virus scanner, an editor, or another run replacing the same file.
-bool TargetBusy(DWORD error)
-{
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
+/// What Windows error codes say is wrong with a file.
+constexpr ErrorFault kErrorFaults[] = {
+    {ERROR_FILE_NOT_FOUND, FileFault::NoSuchFile},
+    {ERROR_PATH_NOT_FOUND, FileFault::NoSuchFolder},
+    {ERROR_INVALID_DRIVE, FileFault::NoSuchFolder},
+    {ERROR_ACCESS_DENIED, FileFault::NoPermission},
+    {ERROR_WRITE_PROTECT, FileFault::ReadOnlyFileSystem},
+    {ERROR_DISK_FULL, FileFault::NoSpace},
+    {ERROR_HANDLE_DISK_FULL, FileFault::NoSpace},
+    {ERROR_FILENAME_EXCED_RANGE, FileFault::NameTooLong},
+    {ERROR_SHARING_VIOLATION, FileFault::InUse},
+    {ERROR_LOCK_VIOLATION, FileFault::InUse},
+    {ERROR_UNABLE_TO_REMOVE_REPLACED, FileFault::InUse},
+    {ERROR_CANT_RESOLVE_FILENAME, FileFault::LinkLoop},
+};
 
 /// True when path names a device in the system code page.
 bool IsSystemDeviceName(const std::string& path);
@@ -254,8 +219,8 @@ bool IdOfOpened(HANDLE file, FileId& id)
     return known;
 }
 
-/// The Windows calls of writing a file (PendingFile); the console control handler removes
-/// the registered temporary file.
+/// The Windows calls of reading and writing a file (pending_file.h); the console control handler
+/// removes the registered temporary file.
 struct WindowsFiles {
     using Handle = HANDLE;
     static inline const Handle kNoHandle = INVALID_HANDLE_VALUE;
@@ -297,24 +262,65 @@ struct WindowsFiles {
         }
         return standing;
     }
-    bool Read(const std::string& path, std::string& bytes, FileId& id)
+    /// A device name is refused before anything is opened: opening AUX or COM1 may wait
+    /// forever; a folder cannot be opened this way, and a pipe or a console is no disk
+    /// file. Text is shared only for reading; an output for all, so that no other run's
+    /// rename fails on it.
+    bool OpenRegular(const std::string& path, ReadFor why, Handle& handle, FileId& id)
     {
-        // Shared for all, so that no other run's rename fails on it.
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (!Succeeded(file != INVALID_HANDLE_VALUE))
+        const bool text = why == ReadFor::Text;
+        if (text && IsSystemDeviceName(path)) {
+            fault = FileFault::Device;
             return false;
-        bool read = Succeeded(IdOf(file, id));
-        bytes.clear();
-        char chunk[65536];
+        }
+        const DWORD sharing =
+            text ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        handle = CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            // A folder is reported as a file that may not be opened.
+            fault = FaultOf(GetLastError());
+            const DWORD attributes =
+                text ? GetFileAttributesA(path.c_str()) : INVALID_FILE_ATTRIBUTES;
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                fault = FileFault::Folder;
+            return false;
+        }
+        const bool opened = text ? Usable(handle) : Succeeded(IdOf(handle, id));
+        if (!opened) {
+            CloseHandle(handle);
+            handle = kNoHandle;
+        }
+        return opened;
+    }
+    long long ReadPiece(Handle handle, char* piece, std::size_t size)
+    {
         DWORD got = 0;
-        while (read &&
-               (read = Succeeded(::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE)) &&
-               got > 0)
-            bytes.append(chunk, got);
-        CloseHandle(file);
-        return read;
+        if (!Succeeded(::ReadFile(handle, piece, static_cast<DWORD>(size), &got, nullptr) != FALSE))
+            return -1;
+        return got;
+    }
+    /// The holes of a sparse file are read as its other bytes.
+    bool OnlyHoleLeft(Handle) const { return false; }
+    /// Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
+    /// that is UTF-8, a file in another code page holds sequences that cannot be read.
+    /// A file that begins with the UTF-8 byte-order mark is UTF-8 whatever the code page,
+    /// as one with a UTF-16 mark is UTF-16: in another code page it is converted and the
+    /// mark dropped as theirs is; in code page 65001 it is read as any other file, the mark
+    /// kept.
+    std::string ToolText(std::string text, bool unicode) const
+    {
+        const bool utf8Marked = !unicode && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        if (utf8Marked && GetACP() != CP_UTF8) {
+            MarkIllFormedUtf8(text);
+            return ToAnsiMarked(Widen(text.substr(3), CP_UTF8));
+        }
+        if (unicode)
+            return ToAnsiMarked(Widen(text, CP_UTF8));
+        if (GetACP() == CP_UTF8)
+            MarkIllFormedUtf8(text);
+        return text;
     }
     bool Identify(const std::string& name, FileId& id) const
     {
@@ -329,13 +335,7 @@ struct WindowsFiles {
     {
         handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE)
-            return CreateResult::Created;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return CreateResult::NameTaken;
-        fault = FaultOf(error);
-        return CreateResult::Failed;
+        return Made(handle != INVALID_HANDLE_VALUE);
     }
     bool Usable(Handle handle)
     {
@@ -374,13 +374,7 @@ struct WindowsFiles {
             return CreateResult::Failed;
         }
         CloseHandle(probe);
-        if (CreateHardLinkA(name.c_str(), file.c_str(), nullptr))
-            return CreateResult::Created;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return CreateResult::NameTaken;
-        fault = FaultOf(error);
-        return CreateResult::Failed;
+        return Made(CreateHardLinkA(name.c_str(), file.c_str(), nullptr) != FALSE);
     }
     /// While another program has the target open without allowing the move, it is tried
     /// again every 10 ms for about a second.
@@ -398,6 +392,17 @@ struct WindowsFiles {
     static void Register(const char* path) { g_pendingFile = path; }
 
 private:
+    /// What a call that makes a new name did, by GetLastError when it failed.
+    CreateResult Made(bool made)
+    {
+        if (made)
+            return CreateResult::Created;
+        const DWORD error = GetLastError();
+        if (NameTaken(error))
+            return CreateResult::NameTaken;
+        fault = FaultOf(error);
+        return CreateResult::Failed;
+    }
     /// Takes the fault of a call that failed, as GetLastError says, and passes its result
     /// on.
     bool Succeeded(bool succeeded)
@@ -413,9 +418,9 @@ private:
         if (succeeded)
             return RenameResult::Renamed;
         // A read-only target was refused before, so a denied rename is one in use.
-        const DWORD error = GetLastError();
-        const bool busy = TargetBusy(error);
-        fault = busy ? FileFault::InUse : FaultOf(error);
+        const FileFault error = FaultOf(GetLastError());
+        const bool busy = error == FileFault::InUse || error == FileFault::NoPermission;
+        fault = busy ? FileFault::InUse : error;
         return busy ? RenameResult::Busy : RenameResult::Failed;
     }
 };
@@ -439,6 +444,8 @@ bool IsSystemDeviceName(const std::string& path)
     return IsDeviceName(path, IsLeadByte, SystemSuperscriptDigits());
 }
 
+} // namespace
+
 char ReadTimeSeparator()
 {
     char separator[8] = {};
@@ -446,6 +453,8 @@ char ReadTimeSeparator()
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIME, separator, sizeof separator);
     return length > 1 ? TimeSeparatorOf(separator) : ':';
 }
+
+namespace {
 
 /// The system code page's upper-case mapping of every byte, built once.
 struct UpperTable {
@@ -463,6 +472,16 @@ struct UpperTable {
 };
 
 } // namespace
+
+FileFault FaultOf(SystemError error)
+{
+    return FaultIn(kErrorFaults, error);
+}
+
+bool NameTaken(SystemError error)
+{
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
 
 void PrepareProcess()
 {
@@ -556,12 +575,6 @@ LocalTime Now()
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
-char TimeSeparator()
-{
-    static const char separator = ReadTimeSeparator();
-    return separator;
-}
-
 unsigned char UpperChar(unsigned char c)
 {
     static const UpperTable table;
@@ -584,49 +597,7 @@ std::vector<std::string> Arguments(int, char**)
 
 FileText ReadFile(const std::string& path)
 {
-    // A device name is refused before anything is opened: opening AUX or COM1 may wait
-    // forever. Others may go on reading the file, but nobody may change it while it is
-    // read; a directory cannot be opened this way, and a pipe or a console is no disk file.
-    if (IsSystemDeviceName(path))
-        throw EFOpenError(path, FileFault::Device);
-    FileHandle file(_fsopen(path.c_str(), "rb", _SH_DENYWR));
-    if (!file) {
-        // The runtime reports a folder as a file it may not open.
-        const DWORD error = static_cast<DWORD>(_doserrno);
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        const bool folder =
-            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        throw EFOpenError(path, folder ? FileFault::Folder : FaultOf(error));
-    }
-    if (!IsDiskFile(file.get()))
-        throw EFOpenError(path, FileFault::Device);
-    // The text grows with what is read, never from the file's nominal size.
-    TextReader reader;
-    char chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        if (reader.Add(std::string_view(chunk, got)) || got < sizeof chunk)
-            break;
-    }
-    if (std::ferror(file.get()))
-        throw EReadError();
-    FileText read = reader.Finish();
-    // Unicode text comes as UTF-8, and the tool's own text is in the ANSI code page. When
-    // that is UTF-8, a file in another code page holds sequences that cannot be read.
-    // A file that begins with the UTF-8 byte-order mark is UTF-8 whatever the code page,
-    // as one with a UTF-16 mark is UTF-16: in another code page it is converted and the
-    // mark dropped as theirs is; in code page 65001 it is read as any other file, the mark
-    // kept.
-    const bool utf8Marked = !reader.IsUnicode() && read.text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (utf8Marked && GetACP() != CP_UTF8) {
-        MarkIllFormedUtf8(read.text);
-        read.text = ToAnsiMarked(Widen(read.text.substr(3), CP_UTF8));
-    } else if (reader.IsUnicode()) {
-        read.text = ToAnsiMarked(Widen(read.text, CP_UTF8));
-    } else if (GetACP() == CP_UTF8) {
-        MarkIllFormedUtf8(read.text);
-    }
-    return read;
+    return ReadFileBy(WindowsFiles{}, path);
 }
 
 bool IsPresent(const std::string& path)

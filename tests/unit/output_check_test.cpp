@@ -3,6 +3,8 @@
 #include "output/package_main_source.h"
 #include "platform/pending_file.h"
 
+#include "fake_reads.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,7 @@
 namespace {
 
 /// One path's standing and bytes, as a system would report them.
-struct OneFile {
+struct OneFile : FakeReads {
     platform::Standing::Kind kind = platform::Standing::Nothing;
     std::string bytes;
     bool readable = true; // false: the read fails
@@ -24,16 +26,18 @@ struct OneFile {
         standing.fault = FileFault::ReadOnlyFile;
         return standing;
     }
-    bool Read(const std::string&, std::string& read, platform::FileId& id)
+    bool OpenRegular(const std::string&, platform::ReadFor, Handle& handle, platform::FileId& id)
     {
         if (reads)
             ++*reads;
         if (!readable)
             return false;
-        read = bytes;
+        unread = bytes;
+        handle = 1;
         id = {1, 1};
         return true;
     }
+    bool Close(Handle) const { return true; }
 };
 
 TEST(WouldChange, ByWhatStandsAndByTheBackupsRule)

@@ -4,6 +4,7 @@
 
 #include "platform/pending_file.h"
 
+#include "fake_reads.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,7 @@ struct FakeState {
 };
 FakeState g_state;
 
-struct FakeFiles {
-    using Handle = int; // the number of the file
-    static constexpr Handle kNoHandle = -1;
+struct FakeFiles : FakeReads { // a Handle is the number of the file
     struct StopHeld {
         StopHeld() { ++g_state.held; }
         ~StopHeld() { --g_state.held; }
@@ -92,12 +91,14 @@ struct FakeFiles {
         standing.kind = platform::Standing::File;
         return standing;
     }
-    bool Read(const std::string& path, std::string& bytes, platform::FileId& id) const
+    bool OpenRegular(const std::string& path, platform::ReadFor, Handle& handle,
+                     platform::FileId& id)
     {
         const auto found = g_state.names.find(path);
         if (found == g_state.names.end())
             return false;
-        bytes = g_state.data[found->second];
+        unread = g_state.data[found->second];
+        handle = found->second;
         id = {0, static_cast<unsigned long long>(found->second)};
         return true;
     }
@@ -179,7 +180,8 @@ using File = platform::PendingFile<FakeFiles>;
 platform::OldFile Old(const std::string& name)
 {
     platform::OldFile old;
-    FakeFiles().Read(name, old.bytes, old.id);
+    FakeFiles files;
+    platform::ReadOld(files, name, old);
     return old;
 }
 

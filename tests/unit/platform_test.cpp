@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "text/exceptions.h"
 
 #include "temp_dir_test.h"
@@ -15,6 +16,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -30,6 +32,56 @@ TEST(Platform, UpperCharMapsAsciiLettersOnly)
 #endif
 
 namespace {
+
+TEST(SystemErrors, EachGivesTheNoteTheReadmePromises)
+{
+    struct Case {
+        platform::SystemError error;
+        const char* note;
+        bool nameTaken;
+    } const cases[] = {
+#ifdef _WIN32
+        {ERROR_FILE_NOT_FOUND, "there is no such file", false},
+        {ERROR_PATH_NOT_FOUND, "there is no such folder", false},
+        {ERROR_INVALID_DRIVE, "there is no such folder", false},
+        {ERROR_ACCESS_DENIED, "no permission: the system denied access", false},
+        {ERROR_WRITE_PROTECT, "the file system is read-only", false},
+        {ERROR_DISK_FULL, "no space left on the device", false},
+        {ERROR_HANDLE_DISK_FULL, "no space left on the device", false},
+        {ERROR_FILENAME_EXCED_RANGE, "the name is too long for the system", false},
+        {ERROR_SHARING_VIOLATION, "another program has the file open", false},
+        {ERROR_LOCK_VIOLATION, "another program has the file open", false},
+        {ERROR_UNABLE_TO_REMOVE_REPLACED, "another program has the file open", false},
+        {ERROR_CANT_RESOLVE_FILENAME, "too many levels of links", false},
+        {ERROR_FILE_EXISTS, "", true},
+        {ERROR_ALREADY_EXISTS, "", true},
+        {ERROR_INVALID_PARAMETER, "", false},
+#else
+        {ENOENT, "there is no such file", false},
+        {ENOTDIR, "there is no such folder", false},
+        {EISDIR, "it is a folder, not a file", false},
+        {ENXIO, "it is a device, not a file", false},
+        {ENODEV, "it is a device, not a file", false},
+        {EACCES, "no permission: the system denied access", false},
+        {EPERM, "no permission: the system denied access", false},
+        {EROFS, "the file system is read-only", false},
+        {ENOSPC, "no space left on the device", false},
+        {EDQUOT, "no space left on the device", false},
+        {EFBIG, "the file would exceed the size limit set for the process", false},
+        {ENAMETOOLONG, "the name is too long for the system", false},
+        {ETXTBSY, "another program has the file open", false},
+        {ELOOP, "too many levels of links", false},
+        {EEXIST, "", true},
+        {EINVAL, "", false},
+        {EIO, "", false},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(FaultText(platform::FaultOf(c.error)), c.note);
+        EXPECT_EQ(platform::NameTaken(c.error), c.nameTaken);
+    }
+}
 
 using ReadFileTest = TempDirTest;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 TEST(TimeSeparator, OnlyOneAsciiPunctuationByteIsTaken)
 {
     struct Case {
@@ -57,4 +59,36 @@ TEST(TimeSeparator, CLocaleNamesNeedNoLocaleData)
         EXPECT_TRUE(IsCLocaleName(name)) << name;
     for (const char* name : {"fi_FI.UTF-8", "en_US", "c", "CA", "Catalan", "POSIXLY"})
         EXPECT_FALSE(IsCLocaleName(name)) << name;
+}
+
+TEST(TimeSeparator, LocaleNameIsLcAllThenLcTimeThenLang)
+{
+    struct Case {
+        const char* all;
+        const char* time;
+        const char* lang;
+        const char* expected;
+    } const cases[] = {
+        {"de_DE", "fi_FI", "sv_SE", "de_DE"},
+        {nullptr, "fi_FI", "sv_SE", "fi_FI"},
+        {"", "fi_FI", "sv_SE", "fi_FI"}, // an empty variable counts as unset
+        {nullptr, nullptr, "sv_SE", "sv_SE"},
+        {"", "", "sv_SE", "sv_SE"},
+        {"de_DE", nullptr, nullptr, "de_DE"},
+        {nullptr, nullptr, nullptr, ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.all ? c.all : "(unset)") << " " << (c.time ? c.time : "(unset)") << " "
+                     << (c.lang ? c.lang : "(unset)"));
+        const auto variable = [&c](std::string_view name) -> const char* {
+            if (name == "LC_ALL")
+                return c.all;
+            if (name == "LC_TIME")
+                return c.time;
+            return name == "LANG" ? c.lang : "xx_XX";
+        };
+        EXPECT_EQ(TimeLocaleName(variable), c.expected);
+    }
 }
