@@ -3,7 +3,7 @@
 #include "app/convert.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 
 #include <cstddef>

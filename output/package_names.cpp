@@ -1,5 +1,7 @@
 #include "output/package_names.h"
 
+#include "text/letter_case.h"
+
 namespace {
 
 /// An older Delphi package without its version, and its C++ Builder 6 name.

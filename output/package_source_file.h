@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/local_time.h"
 
 /// "dd-mm-yyyy  hh:nn:ss" with separator between the time parts.

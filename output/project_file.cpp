@@ -4,6 +4,8 @@
 #include "output/template_format.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
+#include "text/printable.h"
 #include "text/string_list.h"
 
 #include <algorithm>

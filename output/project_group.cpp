@@ -1,6 +1,7 @@
 #include "output/project_group.h"
 
 #include "output/package_names.h"
+#include "text/letter_case.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,6 +2,7 @@
 #include "app/credits.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
+#include "text/printable.h"
 
 #include "test_support.h"
 #include "temp_dir_test.h"

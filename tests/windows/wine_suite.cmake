@@ -8,16 +8,12 @@ option(QUILLAN_WINDOWS_SUITE
 
 set(QUILLAN_WINDOWS_SKIP_REASON "")
 if(QUILLAN_WINDOWS_SUITE)
-  find_program(QUILLAN_MINGW_CXX
-    NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
+  include(${PROJECT_SOURCE_DIR}/cmake/mingw-w64-compiler.cmake)
   find_program(QUILLAN_WINE64 NAMES wine64 PATHS /usr/lib/wine)
   if(QUILLAN_WINE64)
     get_filename_component(wine_dir ${QUILLAN_WINE64} DIRECTORY)
     find_program(QUILLAN_WINESERVER NAMES wineserver64 wineserver HINTS ${wine_dir})
   endif()
-  # The cross build compiles GoogleTest itself, from these sources.
-  set(QUILLAN_GOOGLETEST_SOURCE /usr/src/googletest/googletest
-    CACHE PATH "GoogleTest sources, built for the Windows unit tests")
   if(NOT QUILLAN_MINGW_CXX)
     set(QUILLAN_WINDOWS_SKIP_REASON
       "the MinGW-w64 cross compiler (g++-mingw-w64-x86-64) is not installed")
@@ -36,16 +32,15 @@ set(windows_archive ${windows_dir}/Quillan-${PROJECT_VERSION}-win64.zip)
 
 if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
    AND EXISTS ${QUILLAN_GOOGLETEST_SOURCE}/src/gtest-all.cc)
+  # The mingw-w64 preset's build, with its tests, in a folder of this build.
   include(ExternalProject)
   ExternalProject_Add(quillan_windows
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${windows_dir}
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-      -DCMAKE_BUILD_TYPE=Release
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} --preset mingw-w64 -S <SOURCE_DIR> -B <BINARY_DIR>
+      -G ${CMAKE_GENERATOR} -DBUILD_TESTING=ON
       -DQUILLAN_WARNINGS_AS_ERRORS=${QUILLAN_WARNINGS_AS_ERRORS}
       -DQUILLAN_GOOGLETEST_SOURCE=${QUILLAN_GOOGLETEST_SOURCE}
-      -DBUILD_TESTING=ON
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     TEST_COMMAND "")
