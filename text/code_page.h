@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-/// A byte string: text in the system code page, or UTF-8 where the system's text is
-/// UTF-8 (a project converted for Windows).
+/// A byte string: text in the system code page, or UTF-8 where the tool has converted
+/// it (the project file's text on Windows, once made).
 using AnsiString = std::string;
 
 /// Tells whether a byte is the first of a double-byte character.

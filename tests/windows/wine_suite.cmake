@@ -27,6 +27,7 @@ else()
   set(QUILLAN_WINDOWS_SKIP_REASON "QUILLAN_WINDOWS_SUITE is OFF")
 endif()
 
+set(wine_tests unit.wine e2e.wine e2e.wine.meeting release.archive)
 set(windows_dir ${CMAKE_BINARY_DIR}/mingw-w64)
 set(windows_archive ${windows_dir}/Quillan-${PROJECT_VERSION}-win64.zip)
 
@@ -54,7 +55,7 @@ if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
 endif()
 
 if(QUILLAN_WINDOWS_SKIP_REASON)
-  foreach(name unit.wine e2e.wine e2e.wine.meeting release.archive)
+  foreach(name ${wine_tests})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
@@ -93,25 +94,15 @@ add_test(NAME unit.wine
   COMMAND ${CMAKE_COMMAND} -DWINE=${QUILLAN_WINE64} -DPROGRAM=${windows_dir}/tests/unit_tests.exe
           -DLOG=${CMAKE_CURRENT_BINARY_DIR}/unit-wine.log
           -P ${CMAKE_CURRENT_LIST_DIR}/unit_wine.cmake)
-# The tests that share the one Wine prefix run one at a time, also under ctest -j.
-set_tests_properties(unit.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
 
+set(wine_run --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64} --windows
+    --template=${PROJECT_SOURCE_DIR}/defpackage.bpt)
 add_test(NAME e2e.wine
-  COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
-          --windows --holder=${windows_dir}/tests/windows/hold_file.exe
-          --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
+  COMMAND e2e_tests ${wine_run} --holder=${windows_dir}/tests/windows/hold_file.exe
           --examples=${PROJECT_SOURCE_DIR}/examples --gtest_filter=-RunsThatMeet.*)
-set_tests_properties(e2e.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
-
 # The runs that meet, under Wine.
-add_test(NAME e2e.wine.meeting
-  COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
-          --windows --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
-          --gtest_filter=RunsThatMeet.*)
-set_tests_properties(e2e.wine.meeting PROPERTIES LABELS stress
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
+add_test(NAME e2e.wine.meeting COMMAND e2e_tests ${wine_run} --gtest_filter=RunsThatMeet.*)
+set_tests_properties(e2e.wine.meeting PROPERTIES LABELS stress)
 
 add_test(NAME release.archive
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${windows_archive} -DWINE=${QUILLAN_WINE64}
@@ -119,5 +110,8 @@ add_test(NAME release.archive
           -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/ClockKit/ClockKit.dpk
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/release-archive
           -P ${CMAKE_CURRENT_LIST_DIR}/release_archive_test.cmake)
-set_tests_properties(release.archive PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
+
+# The tests that share the one Wine prefix run one at a time, also under ctest -j.
+set_tests_properties(${wine_tests} PROPERTIES
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
+set_tests_properties(release.archive PROPERTIES TIMEOUT 300)
