@@ -1,6 +1,6 @@
-# The Windows side of the native test run: Quillan.exe and the unit tests are cross-built
-# with MinGW-w64 into their own build folder, and the unit tests, the end-to-end suite
-# and the release archive are run under Wine. Without the cross compiler, Wine or the
+# The Windows side of the native test run: Quillan.exe and the unit tests are built by
+# the mingw-w64 preset, with its tests, in a folder of this build (mingw-w64/), and the
+# unit tests, the end-to-end suite and the release archive are run under Wine. Without the cross compiler, Wine or the
 # GoogleTest sources, the tests report themselves skipped.
 
 option(QUILLAN_WINDOWS_SUITE
@@ -33,7 +33,7 @@ set(windows_archive ${windows_dir}/Quillan-${PROJECT_VERSION}-win64.zip)
 
 if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
    AND EXISTS ${QUILLAN_GOOGLETEST_SOURCE}/src/gtest-all.cc)
-  # The mingw-w64 preset's build, with its tests, in a folder of this build.
+  # This build's warning rule and GoogleTest sources are handed on.
   include(ExternalProject)
   ExternalProject_Add(quillan_windows
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
