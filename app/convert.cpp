@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
+#include "text/printable.h"
 #include "text/utf8.h"
 
 #include <algorithm>

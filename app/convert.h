@@ -2,7 +2,7 @@
 
 #include "app/system.h"
 #include "output/project.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/text_reader.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 /// The product line of the banner, with the version the build was made as.
 AnsiString ProductLine();

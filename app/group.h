@@ -4,7 +4,7 @@
 #include "output/project.h"
 #include "output/project_group.h"
 #include "platform/platform.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,9 @@
 
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
 #include "text/string_list.h"
+#include "text/trim.h"
 #include "text/wildcard.h"
 
 #include <algorithm>

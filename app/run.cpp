@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/printable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/system.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <cstddef>
 #include <exception>

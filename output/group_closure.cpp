@@ -3,6 +3,7 @@
 #include "output/package_names.h"
 #include "output/project_file.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include "output/project.h"
 #include "output/project_group.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "output/package_names.h"
 
 #include "text/file_names.h"
+#include "text/letter_case.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "output/project_group.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 #include <algorithm>

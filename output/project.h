@@ -3,7 +3,7 @@
 #include "output/project_file.h"
 #include "parser/options_file.h"
 #include "parser/package_source.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 #include "text/text_reader.h"
 

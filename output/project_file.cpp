@@ -5,6 +5,8 @@
 #include "output/xml_text.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
+#include "text/printable.h"
 #include "text/string_list.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "parser/options_file.h"
 #include "parser/package_source.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/file_names.h"
 #include "text/string_list.h"
 

@@ -4,6 +4,7 @@
 #include "output/project_file.h"
 #include "text/file_names.h"
 #include "text/exceptions.h"
+#include "text/letter_case.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "output/project.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 
 #include <cstddef>

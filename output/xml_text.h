@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <string_view>
 

@@ -1,5 +1,8 @@
 #include "parser/compiler_switches.h"
 
+#include "text/letter_case.h"
+#include "text/trim.h"
+
 #include <cstddef>
 #include <string_view>
 

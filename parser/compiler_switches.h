@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <array>
 #include <cstdint>
@@ -22,23 +22,20 @@ inline AnsiString& SwitchOf(CompilerSwitches& switches, char letter)
 /// «ABCDGHIJLMOPQRTUVWXYZ», in upper case.
 bool IsSwitchLetter(char letter);
 
-/// Sets a switch as its letter and setting give it, when the setting is one the letter
-/// takes: '+' or '-' for every switch of C++ Builder 6's Pascal compiler, a size for 'A'
-/// (1, 2, 4, 8) and 'Z' (1, 2, 4), 'D' for 'Y'. Returns false, changing nothing, for any
-/// other letter or setting.
+/// Sets a switch when the letter takes the setting: '+' or '-' for every switch, a size
+/// for 'A' (1, 2, 4, 8) and 'Z' (1, 2, 4), 'D' for 'Y'; else false, changing nothing.
 ///   ('A', «4») => A4,  ('Y', «D») => YD,  ('A', «3») => false,  ('K', «+») => false
 bool SetSwitch(CompilerSwitches& switches, char letter, std::string_view setting);
 
-/// Sets the switches of a directive in its one-letter form, given its text after the
-/// '$': one switch or several after commas, blanks around each allowed. Returns false,
-/// changing nothing, when the text is no such directive: «R *.res», «I inc.inc».
+/// Sets the switches of a one-letter directive, given its text after the '$': one or
+/// several after commas, blanks allowed; false, changing nothing, for any other text.
 ///   «A+,B-» => A+ B-,  «Z4» => Z4,  «R+» => R+,  «R *.res» => false
 bool SetLetterSwitches(CompilerSwitches& switches, std::string_view text, UpperMapping upper);
 
-/// Sets the switch a directive of a long name sets, given its name and the text after
-/// it: «OPTIMIZATION», « ON» sets O+; «ALIGN», « 4» A4; «REFERENCEINFO» and
-/// «DEFINITIONINFO» together decide 'Y' (+, D or -). Returns false for a name that is no
-/// switch, or a setting the switch does not take.
+/// Sets the switch of a long-named directive, given its name and the text after it
+/// («REFERENCEINFO» and «DEFINITIONINFO» decide 'Y' together); false for a name that is
+/// no switch or a setting it does not take.
+///   («OPTIMIZATION», « ON») => O+,  («ALIGN», « 4») => A4
 bool SetNamedSwitch(CompilerSwitches& switches, std::string_view name, std::string_view argument,
                     UpperMapping upper);
 

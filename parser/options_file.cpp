@@ -1,6 +1,8 @@
 #include "parser/options_file.h"
 
+#include "text/letter_case.h"
 #include "text/text_reader.h"
+#include "text/trim.h"
 
 #include <algorithm>
 #include <initializer_list>

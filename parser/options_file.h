@@ -1,7 +1,7 @@
 #pragma once
 
 #include "parser/compiler_switches.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 
 #include <cstddef>
@@ -34,12 +34,9 @@ enum class OptionsForm {
     Cfg, // the command-line compiler's switches, one a line
 };
 
-/// Reads an options file's text. A line it cannot read (an INI line that is neither a
-/// section, a key nor a comment; a switch line that does not begin with '-'; a value the
-/// tool takes that is no number or setting it knows; a character that could not be
-/// read, kUnreadable, in a line the tool takes) sets badLine, and the other values are
-/// then not to be used. Nothing else is an error: keys and switches the tool does not
-/// take are passed over.
+/// Parses an options file's text, passing over what the tool does not take. A line it
+/// cannot read (neither section, key nor comment; no '-' switch; a value it does not know;
+/// kUnreadable in a line it takes) sets badLine, and the other values are not to be used.
 ///   Dof: «[Directories]» «SearchPath=..\inc;$(DELPHI)\Lib» «Conditionals=RELEASE»
 ///        => unitFolders = includeFolders = {..\inc}, macroFolders {$(DELPHI)\Lib},
 ///           conditionals {RELEASE}

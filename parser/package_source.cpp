@@ -2,6 +2,8 @@
 
 #include "parser/pascal_reader.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
+#include "text/trim.h"
 
 #include <cstddef>
 #include <optional>

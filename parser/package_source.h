@@ -1,7 +1,7 @@
 #pragma once
 
 #include "parser/compiler_switches.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/string_list.h"
 
 #include <cstddef>
@@ -43,6 +43,6 @@ struct PackageSource {
     std::optional<AnsiString> libVersion;
 };
 
-/// Scans the text of a package source, which may begin with a UTF-8 byte-order mark.
-/// Nothing in it is an error: every text gives what the reading rules make of it.
+/// Parses the text of a package source, which may begin with a UTF-8 byte-order mark.
+/// No text is an error: each gives what the reading rules make of it.
 PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage);

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <cstddef>
 #include <string_view>
 
-/// What each byte is to a reader of Pascal text in one code page, looked up once for
-/// all the readers of a source rather than at every byte: the first of a double-byte
-/// character (when CharSize takes it so with a byte after it), a byte that may open a
-/// comment or a quote, or plain.
+/// What each byte is to PascalReader in one code page, looked up once a source: the lead
+/// byte of a double-byte character, a byte that may open a comment or a quote, or plain.
 class ByteKinds {
 public:
     enum Kind : unsigned char { kPlain, kMayOpen, kLead };
@@ -27,14 +25,10 @@ private:
     Kind kinds_[256];
 };
 
-/// Reads lines of Pascal text as the compiler does and hands what it finds to a sink:
-/// sink.Text(text, quoted) for each stretch of text, inside a quote or not;
-/// sink.Comment(text) for each comment, `{ }` or `(* *)` (a directive is one too), with
-/// its text from just after the opener to the closer, or to the end of the line when it
-/// runs on to later lines; and sink.LineEnd(quoteOpen) after every line. A comment's
-/// later lines are no text. `//` ends the line's text. An apostrophe opens a quoted
-/// text, which the next one or the end of the line closes; inside it nothing opens a
-/// comment.
+/// Reads lines of Pascal text as the compiler does, for a sink: Text(text, quoted) for
+/// each stretch of text, Comment(text) for the inside of each `{ }` or `(* *)` (to the
+/// line's end where it runs on), LineEnd(quoteOpen) after each line. `//` ends a line's
+/// text; an apostrophe opens a quote that the next one or the line's end closes.
 ///   «a {b} 'c{' // d» => Text «a », Comment «b», Text « », Text «'» quoted,
 ///                        Text «c{» quoted, Text «'», Text « », LineEnd(false)
 class PascalReader {
@@ -43,9 +37,8 @@ public:
 
     bool InComment() const { return open_ != Comment::None; }
 
-    /// True when reading the line could hand a sink a comment or leave one open: the
-    /// reader is inside a comment, or the line holds a byte that opens one. A line for
-    /// which it is false gives only text.
+    /// False when reading the line can hand a sink only text: no comment is open and the
+    /// line holds no byte that opens one.
     bool MayComment(std::string_view line) const
     {
         // Two searches for one byte each are faster than one for either of two.
@@ -100,8 +93,7 @@ private:
         std::size_t next; // just after the closer
     };
 
-    /// Reads the open comment from line[at] on, a character at a time, and finds where
-    /// it ends; open_ is None after a closer.
+    /// Where the open comment ends, read from line[at] on; open_ is None after a closer.
     CommentEnd EndComment(std::string_view line, std::size_t at);
 
     const ByteKinds& bytes_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/local_time.h"
 #include "text/text_reader.h"
 #include "text/utf8.h"

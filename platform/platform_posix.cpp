@@ -3,6 +3,7 @@
 #include "platform/pending_file.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/letter_case.h"
 #include "text/text_reader.h"
 #include "text/time_separator.h"
 #include "text/utf8.h"

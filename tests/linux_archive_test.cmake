@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/release_checks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/package ${WORK}/unpacked ${WORK}/project)
 
-execute_process(COMMAND ${CPACK} -G TGZ --config ${CONFIG} -B ${WORK}/package
+execute_process(COMMAND ${CPACK} --config ${CONFIG} -B ${WORK}/package
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   fail("CPack failed:\n${output}")

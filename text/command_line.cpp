@@ -1,6 +1,6 @@
 #include "text/command_line.h"
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 namespace {
 

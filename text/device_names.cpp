@@ -1,5 +1,7 @@
 #include "text/device_names.h"
 
+#include "text/letter_case.h"
+
 namespace {
 
 /// The digit of COM1 to COM9 and LPT1 to LPT9, or one of the superscript digits.

@@ -1,5 +1,7 @@
 #include "text/file_names.h"
 
+#include "text/letter_case.h"
+
 #include <string>
 #include <vector>
 

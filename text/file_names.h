@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <string_view>
 
@@ -40,12 +40,8 @@ std::string_view ExtractFilePath(std::string_view path, LeadByteTest isLeadByte)
 ///   "src\A.pas" => "A",  "my.pkg.dpk" => "my.pkg",  "dir.v2\pkg" => "pkg",  "dir\" => ""
 std::string_view NameOnly(std::string_view path, LeadByteTest isLeadByte);
 
-/// The path of a temporary file for a new version of target, in target's folder so that
-/// it can be renamed over target: '~' followed by letters and digits drawn from seed, as
-/// many characters in all as target's own name has, but no more than 12. It is never
-/// longer than target's name, so it fits wherever target fits, and having no '.' it is
-/// never the name of a file the tool writes. Different seeds give different names, as
-/// far as the length allows.
+/// A temporary file's path in target's folder, to be renamed over it: '~' and letters and
+/// digits drawn from seed, as long as target's name but at most 12 characters, no '.'.
 ///   ("dir\X.bpk", s) => "dir\~k3x9",  ("LongPackageName.bpk", s) => "~0fz8q1mm2ax"
 AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
                              LeadByteTest isLeadByte);
@@ -55,13 +51,10 @@ AnsiString TemporaryFileName(std::string_view target, unsigned long long seed,
 ///   «src/Gauge.dcr» => «SRC\GAUGE.DCR»
 AnsiString FoldedFileName(std::string_view path, UpperMapping upper, LeadByteTest isLeadByte);
 
-/// The path of target as the make files of C++ Builder name it from the folder of file:
-/// relative, with '\' between the names; target's full path when the two lie under
-/// different roots (another drive, another network share). Both are full paths; '.' and
-/// '..' are resolved by their names, and names are compared by fold, or exactly when it
-/// is null.
-///   ("/w/lib/G.bpg", "/w/run/Z.bpk") => "..\run\Z.bpk"
-///   ("C:\lib\G.bpg", "D:\x\Z.bpk") => "D:\x\Z.bpk"
+/// target named from file's folder as C++ Builder's make files name it: relative, joined
+/// by '\', or target itself under another root. Both are full paths, '.' and '..'
+/// resolved by name; names compare by fold (exactly when it is null).
+///   ("/w/lib/G.bpg", "/w/run/Z.bpk") => "..\run\Z.bpk",  ("C:\G.bpg", "D:\Z.bpk") => "D:\Z.bpk"
 AnsiString RelativePath(std::string_view file, std::string_view target, UpperMapping fold,
                         LeadByteTest isLeadByte);
 
@@ -84,9 +77,7 @@ struct PathRebase {
 /// ('\' or '/'), a drive ("C:"), or a macro ("$(BCB)").
 bool IsAbsolutePath(std::string_view path);
 
-/// path, relative to rebase.from ("" for that folder itself), named from rebase.to as
-/// RelativePath names it ("" for that folder itself); as it is when it is absolute, when
-/// rebase.to is empty and when the two are the same folder.
+/// path, relative to rebase.from, named from rebase.to as RelativePath names it ("" for
+/// the folder itself); as it is when absolute, when rebase.to is empty or the same folder.
 ///   "src/A.pas" from /w/d6 to /w/c6 => "..\d6\src\A.pas",  "" => "..\d6"
-///   "..\src\A.pas" from /w/d6 to /w/c6 => "..\src\A.pas",  "C:\x\A.pas" => "C:\x\A.pas"
 AnsiString RebasedPath(std::string_view path, const PathRebase& rebase, LeadByteTest isLeadByte);

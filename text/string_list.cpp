@@ -1,5 +1,7 @@
 #include "text/string_list.h"
 
+#include "text/letter_case.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <cstddef>
 #include <string_view>
@@ -27,9 +27,8 @@ private:
     std::unordered_set<AnsiString> keys_;
 };
 
-/// The lines of a text, one at a time, as views into it, with nothing kept of the lines
-/// already read: a line ends at CR LF, CR or LF (LF CR is two breaks), a NUL ends the
-/// text, and a final break adds no empty line.
+/// The lines of a text, one at a time, as views into it: a line ends at CR LF, CR or LF
+/// (LF CR is two breaks), a NUL ends the text, and a final break adds no empty line.
 ///   "a\r\nb\n" => a, b;  "a\n\rb" => a, "", b;  "a\0b" => a
 class LineReader {
 public:

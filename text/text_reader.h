@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-/// Stands in a text for each character that could not be read: a sequence that is no
-/// well-formed UTF-16 or UTF-32, or (on Windows) a character that the ANSI code page has
-/// no form for. A NUL never stands in a text otherwise, because a NUL ends the text.
+/// Stands in a text for each character that could not be read (no UTF-16 or UTF-32, or
+/// on Windows none of the ANSI code page); a NUL is never text otherwise, as it ends it.
 constexpr char kUnreadable = '\0';
 
 /// The text of a file, and where it ended.
@@ -17,10 +16,8 @@ struct FileText {
     /// True when something other than NUL and white space follows that NUL: a byte, or in
     /// a Unicode file a character.
     bool textAfterEnd = false;
-    /// True for a file without a byte-order mark that looks like UTF-16: the NUL that ended
-    /// the text is its first or second byte, and every second byte of its first line, up
-    /// to the first LF or the end of the file, is a NUL, and no other: 70 00 61 00 0A 00,
-    /// or 00 70 00 61 00 0A.
+    /// True for a file without a byte-order mark whose first line looks like UTF-16: every
+    /// second byte of it a NUL, and no other (70 00 61 00 0A 00, or 00 70 00 61 00 0A).
     bool looksLikeUtf16 = false;
 };
 
@@ -28,16 +25,9 @@ struct FileText {
 /// NUL, blank, tab, CR, LF, vertical tab and form feed.
 bool IsFiller(char byte);
 
-/// The text of a file, from the pieces it is read in.
-///
-/// A file that begins with a byte-order mark is Unicode: FF FE 00 00 UTF-32 little-endian,
-/// 00 00 FE FF UTF-32 big-endian, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian.
-/// Its text is its characters after the mark, up to the first NUL character, in UTF-8;
-/// marks repeated at the start of the text are dropped, and so is a last code unit cut
-/// short. A surrogate without its partner, and a UTF-32 value above 0x10FFFF or in the
-/// surrogate range, and U+FFFE and U+FFFF, which XML does not allow, each become
-/// kUnreadable. Any other file's text is its bytes up to the
-/// first NUL byte.
+/// The text of a file, from the pieces it is read in: after a UTF-16 or UTF-32 byte-order
+/// mark its characters in UTF-8 up to the first NUL (each one no Unicode, or U+FFFE or
+/// U+FFFF, a kUnreadable); else its bytes up to the first NUL.
 ///   "a\r\nb\0c" => "a\r\nb",  FF FE 61 00 3D D8 00 DE => "a\xF0\x9F\x98\x80"
 class TextReader {
 public:

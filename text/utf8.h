@@ -11,11 +11,9 @@ constexpr unsigned kUtf8CodePage = 65001;
 ///   "src\\A.pas" => true,  "caf\xC3\xA9" => false
 bool IsAscii(std::string_view text);
 
-/// Makes text well-formed UTF-8 of characters XML 1.0 allows: each byte sequence that is
-/// not UTF-8 becomes one kUnreadable, as the longest start of a well-formed sequence it
-/// is (a lone byte else), and so do U+FFFE and U+FFFF (EF BF BE, EF BF BF). Overlong
-/// forms, surrogates and values above 0x10FFFF are no UTF-8. Text that is
-/// well-formed already, as nearly every text is, is left as it is, without a copy.
+/// Makes text UTF-8 of characters XML 1.0 allows: each stretch that is no UTF-8 (the
+/// longest start of a sequence, else one byte; overlong forms and surrogates included)
+/// and U+FFFE and U+FFFF become one kUnreadable. Well-formed text is not copied.
 ///   "caf\xC3\xA9" => "caf\xC3\xA9",  "caf\xE9" => "caf\0",  "\xE6\x9D!" => "\0!",
 ///   "\xC0\xAF" => "\0\0",  "\xED\xA0\x80" => "\0\0\0",  "a\xEF\xBF\xBEb" => "a\0b"
 void MarkIllFormedUtf8(std::string& text);

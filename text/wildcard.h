@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 
 #include <string>
 #include <string_view>
@@ -10,10 +10,9 @@
 /// program to expand. Neither is ever the second byte of a double-byte character.
 bool HasWildcard(std::string_view name);
 
-/// True when the whole name matches the pattern: '*' stands for any run of characters,
-/// none included, '?' for exactly one character (a double-byte character is one), and
-/// every other character for itself, compared as fold makes both (exactly when fold is
-/// null). The second byte of a double-byte character is never folded on its own.
+/// True when the whole name matches the pattern: '*' any run of characters, '?' one (a
+/// double-byte character whole), any other character itself, compared as fold makes both
+/// (exactly when fold is null).
 ///   ("ZCore.DPK", "*.dpk", upper) => true,  ("ab.dpk", "?.dpk", upper) => false
 bool MatchesWildcard(std::string_view name, std::string_view pattern, const CodePage& codePage,
                      UpperMapping fold);

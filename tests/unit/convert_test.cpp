@@ -4,6 +4,7 @@
 #include "output/project.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"
+#include "text/printable.h"
 
 #include "test_support.h"
 #include "temp_dir_test.h"

@@ -1,4 +1,4 @@
-// The package source scanner: the package line and resource directives outside the
+// The package source parser: the package line and resource directives outside the
 // sections, and the requires and contains sections read as the compiler reads them:
 // comments out, ',' between items, ';' at the end of the list.
 
@@ -42,7 +42,7 @@ void ExpectLists(const std::vector<Row>& rows)
     }
 }
 
-TEST(PackageScanner, TypicalPackage)
+TEST(PackageParser, TypicalPackage)
 {
     const PackageSource p = Parse(
         "package MyPack;\r\n{$R *.res}\r\n{$R 'MyComp.dcr'}\r\n\r\nrequires\r\n  rtl,\r\n  vcl;\r\n"
@@ -53,7 +53,7 @@ TEST(PackageScanner, TypicalPackage)
     EXPECT_EQ(p.resourceList, (V{"MyComp.dcr"}));
 }
 
-TEST(PackageScanner, TextAsItIsRead)
+TEST(PackageParser, TextAsItIsRead)
 {
     struct Case {
         const char* what;
@@ -83,7 +83,7 @@ TEST(PackageScanner, TextAsItIsRead)
     }
 }
 
-TEST(PackageScanner, PackageLine)
+TEST(PackageParser, PackageLine)
 {
     struct Case {
         const char* text;
@@ -115,7 +115,7 @@ TEST(PackageScanner, PackageLine)
     EXPECT_EQ(ParseLines({"package A; {", "contains", "  U;"}).containsList, (V{"U.pas"}));
 }
 
-TEST(PackageScanner, ResourceDirectives)
+TEST(PackageParser, ResourceDirectives)
 {
     struct Case {
         const char* text;
@@ -141,7 +141,7 @@ TEST(PackageScanner, ResourceDirectives)
     }
 }
 
-TEST(PackageScanner, UnitPaths)
+TEST(PackageParser, UnitPaths)
 {
     ExpectLists({
         {"bare names gain .pas", {"contains", "Unit1,", "Unit2"}, {}, {"Unit1.pas", "Unit2.pas"}},
@@ -160,7 +160,7 @@ TEST(PackageScanner, UnitPaths)
     });
 }
 
-TEST(PackageScanner, CommentsAreNoText)
+TEST(PackageParser, CommentsAreNoText)
 {
     ExpectLists({
         {"a brace comment over two lines",
@@ -221,7 +221,7 @@ TEST(PackageScanner, CommentsAreNoText)
     });
 }
 
-TEST(PackageScanner, SeparatorsSplitAndEndTheList)
+TEST(PackageParser, SeparatorsSplitAndEndTheList)
 {
     ExpectLists({
         {"several items on one line",
@@ -258,7 +258,7 @@ TEST(PackageScanner, SeparatorsSplitAndEndTheList)
     });
 }
 
-TEST(PackageScanner, SectionEnds)
+TEST(PackageParser, SectionEnds)
 {
     ExpectLists({
         {"a list ended by its section, without ';'",
@@ -274,7 +274,7 @@ TEST(PackageScanner, SectionEnds)
          {"contains", "end;", "package Z;", "{$R 'x.res'}", "End."},
          {},
          {"end.pas"}},
-        {"the scan goes on after end.",
+        {"parsing goes on after end.",
          {"requires", "rtl,", "contains", "A,", "end.", "requires", "vcl;", "contains", "B;",
           "end."},
          {"rtl", "vcl"},
@@ -285,14 +285,14 @@ TEST(PackageScanner, SectionEnds)
          {}},
         {"a section at the very end", {"requires"}, {}, {}},
     });
-    // The main scan after a section finds the package line and resources as before.
+    // Parsing on after a section finds the package line and resources as before.
     const PackageSource late = ParseLines(
         {"requires", "  rtl;", "end.", "package Z;", "contains", "A;", "end.", "{$R 'late.res'}"});
     EXPECT_EQ(late.packageName, "Z");
     EXPECT_EQ(late.resourceList, (V{"late.res"}));
 }
 
-TEST(PackageScanner, ConditionalBranchesAreAllKept)
+TEST(PackageParser, ConditionalBranchesAreAllKept)
 {
     // A conditional directive ends the item before it, so each branch keeps its last
     // item even without a separator; other directives and comments are blanks.
@@ -336,7 +336,7 @@ TEST(PackageScanner, ConditionalBranchesAreAllKept)
     });
 }
 
-TEST(PackageScanner, TrimmingStopsAtTheBlank)
+TEST(PackageParser, TrimmingStopsAtTheBlank)
 {
     // Codes 0 to 32 are trimmed; '!' (33) and every byte above 127 are text.
     const PackageSource p = ParseLines({
@@ -352,41 +352,57 @@ TEST(PackageScanner, TrimmingStopsAtTheBlank)
     EXPECT_EQ(p.containsList, (V{"src\\U!.pas", "src\\V.pas", "\x7FW\x7F.pas"}));
 }
 
-TEST(PackageScanner, DoubleByteCharactersAreSteppedOverWhole)
+TEST(PackageParser, DoubleByteCharactersAreSteppedOverWhole)
 {
     // In code page 932, 0x95 followed by '{', '}' or '\\' is one character: its second
     // byte opens or closes no comment and separates no folder. Read a byte at a time, the
     // same sources give other lists.
+    struct Reading {
+        V contains;
+        std::string description;
+    };
     struct Case {
         const char* what;
         V source;
-        V shiftJis;
-        V singleByte;
+        Reading shiftJis;
+        Reading singleByte;
     } const cases[] = {
         {"a brace comment does not close at a second byte",
          {"contains", "  A, { \x95} B, }", "  C;", "end."},
-         {"A.pas", "C.pas"},
-         {"A.pas", "B.pas", "} C.pas"}},
+         {{"A.pas", "C.pas"}, ""},
+         {{"A.pas", "B.pas", "} C.pas"}, ""}},
         {"end. inside a comment that a second byte does not close",
          {"contains", "  A, { \x95}", "end.", "  }", "  B;", "end."},
-         {"A.pas", "B.pas"},
-         {"A.pas"}},
+         {{"A.pas", "B.pas"}, ""},
+         {{"A.pas"}, ""}},
         {"a quoted path whose second byte is a backslash",
          {"contains", "  A in 'x.y\x95\\A';", "end."},
-         {"x.pas"},
-         {"x.y\x95\\A.pas"}},
+         {{"x.pas"}, ""},
+         {{"x.y\x95\\A.pas"}, ""}},
+        {"a second byte opens no comment",
+         {"contains", "  A\x95{ in 'A.pas',", "  B;", "end."},
+         {{"A.pas", "B.pas"}, ""},
+         {{"A\x95.pas"}, ""}}, // the brace opens a comment that runs to the end
+        {"a directive does not close at a second byte",
+         {"{$DESCRIPTION 'a\x95}b'}"},
+         {{}, "a\x95}b"},
+         {{}, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text;
         for (const std::string& line : c.source)
             text += line + "\n";
-        EXPECT_EQ(ParsePackageSource(text, kShiftJis).containsList, c.shiftJis);
-        EXPECT_EQ(ParsePackageSource(text, kSingleByte).containsList, c.singleByte);
+        const PackageSource shiftJis = ParsePackageSource(text, kShiftJis);
+        EXPECT_EQ(shiftJis.containsList, c.shiftJis.contains);
+        EXPECT_EQ(shiftJis.description, c.shiftJis.description);
+        const PackageSource singleByte = ParsePackageSource(text, kSingleByte);
+        EXPECT_EQ(singleByte.containsList, c.singleByte.contains);
+        EXPECT_EQ(singleByte.description, c.singleByte.description);
     }
 }
 
-TEST(PackageScanner, ResourceFilesAsTheCompilerReadsThem)
+TEST(PackageParser, ResourceFilesAsTheCompilerReadsThem)
 {
     struct Case {
         const char* text;
@@ -410,7 +426,7 @@ TEST(PackageScanner, ResourceFilesAsTheCompilerReadsThem)
     EXPECT_EQ(Parse("{$R ..\\V.dcr}\n// {$R 'old.res'}").resourceList, (V{"old.res"}));
 }
 
-TEST(PackageScanner, EmptyLinesAreLineEnds)
+TEST(PackageParser, EmptyLinesAreLineEnds)
 {
     // Inside an item each is a blank; they end neither a section nor a quote's item.
     const PackageSource p = Parse("\n\npackage P;\r\n\r\n\nrequires\n\n  rtl,\n\n\r  vcl\n\n"
@@ -420,7 +436,7 @@ TEST(PackageScanner, EmptyLinesAreLineEnds)
     EXPECT_EQ(p.containsList, (V{"A   B.pas", "C.pas", "D.pas"}));
 }
 
-TEST(PackageScanner, FormsNamedAfterTheirUnits)
+TEST(PackageParser, FormsNamedAfterTheirUnits)
 {
     const PackageSource p = ParseLines({
         "contains",
@@ -443,7 +459,7 @@ TEST(PackageScanner, FormsNamedAfterTheirUnits)
                         "2:DataModule2:", "5:Form6:", "9:Form10:"}));
 }
 
-TEST(PackageScanner, PackageDirectives)
+TEST(PackageParser, PackageDirectives)
 {
     struct Case {
         const char* what;
@@ -499,18 +515,6 @@ TEST(PackageScanner, PackageDirectives)
         Parse("requires\n  rtl {$DESIGNONLY},\n  vcl;\ncontains\n  A {$DESCRIPTION 'c'};\nend.");
     EXPECT_EQ(p.requiresList, (V{"rtl", "vcl"}));
     EXPECT_EQ(p.containsList, (V{"A.pas"}));
-    // In code page 932, 0x95 0x7D is one character ending in '}', which closes nothing.
-    EXPECT_EQ(ParsePackageSource("{$DESCRIPTION 'a\x95}b'}", kShiftJis).description, "a\x95}b");
-    EXPECT_EQ(ParsePackageSource("{$DESCRIPTION 'a\x95}b'}", kSingleByte).description, "");
-}
-
-TEST(PackageScanner, SecondByteOfADoubleByteCharacterOpensNoComment)
-{
-    // In code page 932, 0x95 0x7B is one character ending in '{'.
-    const std::string source = "contains\n  A\x95{ in 'A.pas',\n  B;\nend.";
-    EXPECT_EQ(ParsePackageSource(source, kShiftJis).containsList, (V{"A.pas", "B.pas"}));
-    // Read byte by byte, the brace opens a comment that runs to the end.
-    EXPECT_EQ(ParsePackageSource(source, kSingleByte).containsList, (V{"A\x95.pas"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "output/project.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"
+#include "text/printable.h"
 #include "text/utf8.h"
 
 #include "test_support.h"

@@ -5,7 +5,8 @@
 // from shared/expected_text.h.
 
 #include "shared/expected_text.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
+#include "text/letter_case.h"
 
 #include <fstream>
 #include <sstream>

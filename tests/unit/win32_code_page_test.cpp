@@ -5,7 +5,7 @@
 
 #include "text/command_line.h"
 #include "platform/platform.h"
-#include "text/ansi_string.h"
+#include "text/code_page.h"
 #include "text/device_names.h"
 #include "text/exceptions.h"
 #include "text/file_names.h"

@@ -1,6 +1,6 @@
-# The Windows side of the native test run: Quillan.exe and the unit tests are cross-built
-# with MinGW-w64 into their own build folder, and the unit tests, the end-to-end suite
-# and the release archive are run under Wine. Without the cross compiler, Wine or the
+# The Windows side of the native test run: Quillan.exe and the unit tests are built by
+# the mingw-w64 preset, with its tests, in a folder of this build (mingw-w64/), and the
+# unit tests, the end-to-end suite and the release archive are run under Wine. Without the cross compiler, Wine or the
 # GoogleTest sources, the tests report themselves skipped.
 
 option(QUILLAN_WINDOWS_SUITE
@@ -8,16 +8,12 @@ option(QUILLAN_WINDOWS_SUITE
 
 set(QUILLAN_WINDOWS_SKIP_REASON "")
 if(QUILLAN_WINDOWS_SUITE)
-  find_program(QUILLAN_MINGW_CXX
-    NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
+  include(${PROJECT_SOURCE_DIR}/cmake/mingw-w64-compiler.cmake)
   find_program(QUILLAN_WINE64 NAMES wine64 PATHS /usr/lib/wine)
   if(QUILLAN_WINE64)
     get_filename_component(wine_dir ${QUILLAN_WINE64} DIRECTORY)
     find_program(QUILLAN_WINESERVER NAMES wineserver64 wineserver HINTS ${wine_dir})
   endif()
-  # The cross build compiles GoogleTest itself, from these sources.
-  set(QUILLAN_GOOGLETEST_SOURCE /usr/src/googletest/googletest
-    CACHE PATH "GoogleTest sources, built for the Windows unit tests")
   if(NOT QUILLAN_MINGW_CXX)
     set(QUILLAN_WINDOWS_SKIP_REASON
       "the MinGW-w64 cross compiler (g++-mingw-w64-x86-64) is not installed")
@@ -31,21 +27,21 @@ else()
   set(QUILLAN_WINDOWS_SKIP_REASON "QUILLAN_WINDOWS_SUITE is OFF")
 endif()
 
+set(wine_tests unit.wine e2e.wine e2e.wine.meeting release.archive)
 set(windows_dir ${CMAKE_BINARY_DIR}/mingw-w64)
 set(windows_archive ${windows_dir}/Quillan-${PROJECT_VERSION}-win64.zip)
 
 if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
    AND EXISTS ${QUILLAN_GOOGLETEST_SOURCE}/src/gtest-all.cc)
+  # This build's warning rule and GoogleTest sources are handed on.
   include(ExternalProject)
   ExternalProject_Add(quillan_windows
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${windows_dir}
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-      -DCMAKE_BUILD_TYPE=Release
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} --preset mingw-w64 -S <SOURCE_DIR> -B <BINARY_DIR>
+      -G ${CMAKE_GENERATOR} -DBUILD_TESTING=ON
       -DQUILLAN_WARNINGS_AS_ERRORS=${QUILLAN_WARNINGS_AS_ERRORS}
       -DQUILLAN_GOOGLETEST_SOURCE=${QUILLAN_GOOGLETEST_SOURCE}
-      -DBUILD_TESTING=ON
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     TEST_COMMAND "")
@@ -59,7 +55,7 @@ if(QUILLAN_WINDOWS_SUITE AND QUILLAN_MINGW_CXX
 endif()
 
 if(QUILLAN_WINDOWS_SKIP_REASON)
-  foreach(name unit.wine e2e.wine e2e.wine.meeting release.archive)
+  foreach(name ${wine_tests})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${QUILLAN_WINDOWS_SKIP_REASON}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
@@ -98,25 +94,15 @@ add_test(NAME unit.wine
   COMMAND ${CMAKE_COMMAND} -DWINE=${QUILLAN_WINE64} -DPROGRAM=${windows_dir}/tests/unit_tests.exe
           -DLOG=${CMAKE_CURRENT_BINARY_DIR}/unit-wine.log
           -P ${CMAKE_CURRENT_LIST_DIR}/unit_wine.cmake)
-# The tests that share the one Wine prefix run one at a time, also under ctest -j.
-set_tests_properties(unit.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
 
+set(wine_run --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64} --windows
+    --template=${PROJECT_SOURCE_DIR}/defpackage.bpt)
 add_test(NAME e2e.wine
-  COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
-          --windows --holder=${windows_dir}/tests/windows/hold_file.exe
-          --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
+  COMMAND e2e_tests ${wine_run} --holder=${windows_dir}/tests/windows/hold_file.exe
           --examples=${PROJECT_SOURCE_DIR}/examples --gtest_filter=-RunsThatMeet.*)
-set_tests_properties(e2e.wine PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
-
 # The runs that meet, under Wine.
-add_test(NAME e2e.wine.meeting
-  COMMAND e2e_tests --quillan=${windows_dir}/Quillan.exe --launcher=${QUILLAN_WINE64}
-          --windows --template=${PROJECT_SOURCE_DIR}/defpackage.bpt
-          --gtest_filter=RunsThatMeet.*)
-set_tests_properties(e2e.wine.meeting PROPERTIES LABELS stress
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
+add_test(NAME e2e.wine.meeting COMMAND e2e_tests ${wine_run} --gtest_filter=RunsThatMeet.*)
+set_tests_properties(e2e.wine.meeting PROPERTIES LABELS stress)
 
 add_test(NAME release.archive
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${windows_archive} -DWINE=${QUILLAN_WINE64}
@@ -124,5 +110,8 @@ add_test(NAME release.archive
           -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/ClockKit/ClockKit.dpk
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/release-archive
           -P ${CMAKE_CURRENT_LIST_DIR}/release_archive_test.cmake)
-set_tests_properties(release.archive PROPERTIES
-  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
+
+# The tests that share the one Wine prefix run one at a time, also under ctest -j.
+set_tests_properties(${wine_tests} PROPERTIES
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600)
+set_tests_properties(release.archive PROPERTIES TIMEOUT 300)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The package source scanner on arbitrary bytes: the lines must split as the model splits
-// them, and the scan must give exactly what the model of the reading rules gives, forms
-// and resource directives included. Shared by the scanner targets of the single-byte code
+// The package source parser on arbitrary bytes: the lines must split as the model splits
+// them, and the parse must give exactly what the model of the reading rules gives, forms
+// and resource directives included. Shared by the parser targets of the single-byte code
 // page and of code page 932.
 
 #include "model.h"
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace scanner_check {
+namespace parser_check {
 
 inline void Require(bool condition, const char* what, const std::string& value)
 {
@@ -26,7 +26,7 @@ inline void Require(bool condition, const char* what, const std::string& value)
     std::abort();
 }
 
-/// Holds the scanner, in the given code page, and the line list against the model.
+/// Holds the parser, in the given code page, and the line list against the model.
 inline void Check(const std::string& text, const CodePage& codePage, bool shiftJis)
 {
     const std::vector<std::string_view> lines = SplitLines(text);
@@ -58,4 +58,4 @@ inline void Check(const std::string& text, const CodePage& codePage, bool shiftJ
             "directives differ from the model", text);
 }
 
-} // namespace scanner_check
+} // namespace parser_check

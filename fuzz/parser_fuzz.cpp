@@ -1,6 +1,6 @@
-// The package source scanner on arbitrary bytes, in a single-byte code page.
+// The package source parser on arbitrary bytes, in a single-byte code page.
 
-#include "scanner_check.h"
+#include "parser_check.h"
 
 #include "unit/test_support.h"
 
@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    scanner_check::Check(text, kSingleByte, false);
+    parser_check::Check(text, kSingleByte, false);
     return 0;
 }
