@@ -3,7 +3,7 @@
 #include "app/convert.h"
 #include "app/credits.h"
 #include "app/group.h"
-#include "app/options.h"
+#include "text/command_options.h"
 #include "output/group_closure.h"
 #include "platform/platform.h"
 #include "text/exceptions.h"

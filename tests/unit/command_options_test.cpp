@@ -1,7 +1,7 @@
 // The command line as the tool reads it: the option table, the slips it refuses, argument
 // files and the wildcards the tool expands itself on Windows.
 
-#include "app/options.h"
+#include "text/command_options.h"
 #include "text/exceptions.h"
 #include "text/wildcard.h"
 

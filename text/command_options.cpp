@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "text/command_options.h"
 
 #include "text/exceptions.h"
 #include "text/file_names.h"
