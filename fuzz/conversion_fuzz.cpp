@@ -93,7 +93,7 @@ void Convert(const char* programFolder)
 }
 
 /// The package main source: sixteen lines, the same for every package.
-void CheckPackageSourceFile()
+void CheckPackageMainSource()
 {
     const std::string text = ReadBytes(Path("P.cpp"));
     const std::vector<std::string> lines = model::SplitLines(text);
@@ -155,7 +155,7 @@ std::vector<std::string> CheckValues(const std::string& source)
     }
     Require(!unreadable, "a character that cannot be read was written", source);
     Require(!forbidden, "a value XML cannot hold was written", source);
-    CheckPackageSourceFile();
+    CheckPackageMainSource();
     // Value 15 takes the source's library prefix and suffix, which the model does not
     // read: the probe writes a dash in its place.
     std::string expected;
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!forbidden, "a value XML cannot hold was written", source);
         Require(ReadBytes(Path("P.bpk")) == model::Normalise(model::Fill(pieces, values, 6)),
                 "project file differs from the model", templateText);
-        CheckPackageSourceFile();
+        CheckPackageMainSource();
     } catch (const EValueError& e) {
         Require(!templateUnreadable && forbidden && ValueMessage(e.what(), forbidden),
                 "a refused value the model does not expect", e.what());

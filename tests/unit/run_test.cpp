@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-TEST(FailureMessage, AlwaysOneLineWithItsNote)
+TEST(DescribeFailure, AlwaysOneLineWithItsNote)
 {
     EFOpenError folder("x\xC2\x9B.dpk", FileFault::Folder);
     struct Case {
