@@ -243,7 +243,7 @@ struct ProjectFiles {
     const TStringList& units;
     const std::vector<UnitForm>& forms; // in the order of units; none in the plain form
     const TStringList& resources;
-    const TStringList& packages; // in the plain form, as they are required
+    const TStringList& packages; // rtl, then the names required; the plain form adds .bpi
 };
 
 /// Hands write each FILE entry in project order: the main source, the project's own
@@ -333,7 +333,7 @@ struct TakenValues {
 };
 
 /// The names of a project made from its base name, which keep any dot it holds: my.pkg
-/// gives my.pkg.bpl, so the project names the .cpp that is really written next to it.
+/// gives my.pkg.res and my.pkg.cpp, so the project names the .cpp really written next to it.
 struct OwnNames {
     explicit OwnNames(const AnsiString& baseName_)
         : baseName(baseName_), resourceFile(baseName_ + ".res"), mainSource(baseName_ + ".cpp")

@@ -7,8 +7,7 @@
 #include <vector>
 
 /// The values a project template takes, each by its number in "%N$s". Plain "%s" takes
-/// the first six in order, which are written as they are; from kUnitFolders on, each is
-/// written for XML.
+/// the first six in order; the project says which values are written for XML.
 enum class ProjectValue : std::size_t {
     kLibrary = 1, // «P.bpl»
     kObjectFiles, // «MyPack.obj src\A.obj», the first named after the package line

@@ -95,7 +95,8 @@ bool IsConditionalDirective(std::string_view comment, UpperMapping upper)
 /// that a stray apostrophe loses no more than its own item. Any other comment, and any
 /// other line end, is a blank. Items are trimmed, and an empty one is dropped; add
 /// takes each of the others, with the text of the first comment that follows text in
-/// the item («Form1» of «X in 'X.pas' {Form1}»; "" when there is none).
+/// the item («Form1» of «X in 'X.pas' {Form1}»; "" when there is none). The text handed
+/// to Text must outlive the item it is part of: an item is kept as a view of it.
 template <class Add> class ItemSplitter {
 public:
     ItemSplitter(Add add, UpperMapping upper) : add_(add), upper_(upper) {}
@@ -442,6 +443,9 @@ AnsiString UnitPath(std::string_view item, LeadByteTest isLeadByte)
 ///   « Form1 » => {Form1, ""},  «Frame1:TFrame» => {Frame1, TFrame},  «a form» => none
 std::optional<UnitForm> FormOfComment(std::string_view comment)
 {
+    // Most units have no comment.
+    if (comment.empty())
+        return std::nullopt;
     const auto identifier = [](std::string_view text) {
         text = TrimView(text);
         for (const char c : text) {
@@ -497,8 +501,7 @@ PackageSource ParsePackageSource(std::string_view text, const CodePage& codePage
                                    AnsiString path = UnitPath(item, codePage.isLeadByte);
                                    if (path.empty())
                                        return;
-                                   if (auto form = comment.empty() ? std::nullopt
-                                                                   : FormOfComment(comment)) {
+                                   if (auto form = FormOfComment(comment)) {
                                        form->unit = package.containsList.size();
                                        package.unitForms.push_back(std::move(*form));
                                    }
